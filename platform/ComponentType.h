@@ -1,0 +1,159 @@
+#pragma once
+
+#include "platform/FieldCodec.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+namespace Platform {
+
+// One authored field of a component class: its name, its type, the editor
+// range where it has one, and how to fill it from a template value.
+class FieldInfo {
+public:
+    struct Range {
+        float min;
+        float max;
+    };
+
+    virtual ~FieldInfo() = default;
+
+    const std::string& Name() const { return _name; }
+    const FieldType& Type() const { return _type; }
+    const std::optional<Range>& EditorRange() const { return _range; }
+
+    virtual void Apply(Component& component, const FieldValue& value,
+                       const LinkResolver& links) const = 0;
+    // The field's value on a component; links read as none.
+    virtual FieldValue Read(const Component& component) const = 0;
+
+protected:
+    FieldInfo(std::string name, FieldType type) : _name(std::move(name)), _type(std::move(type)) {}
+
+private:
+    template <class T>
+    friend class FieldDeclarations;
+
+    std::string _name;
+    FieldType _type;
+    std::optional<Range> _range;
+};
+
+template <class T, class V>
+class MemberField final : public FieldInfo {
+public:
+    MemberField(std::string name, V T::*member)
+        : FieldInfo(std::move(name), FieldCodec<V>::Type()), _member(member) {}
+
+    void Apply(Component& component, const FieldValue& value,
+               const LinkResolver& links) const override {
+        FieldCodec<V>::Apply(static_cast<T&>(component).*_member, value, links);
+    }
+    FieldValue Read(const Component& component) const override {
+        return FieldCodec<V>::Read(static_cast<const T&>(component).*_member);
+    }
+
+private:
+    V T::*_member;
+};
+
+// Handed to a component class's DeclareFields. The member's own initialiser
+// is the field's default, so a default is written once, in the class.
+template <class T>
+class FieldDeclarations {
+public:
+    explicit FieldDeclarations(std::vector<std::unique_ptr<FieldInfo>>& fields)
+        : _fields(fields) {}
+
+    template <class V>
+    FieldDeclarations& Add(std::string name, V T::*member) {
+        _fields.push_back(std::make_unique<MemberField<T, V>>(std::move(name), member));
+        return *this;
+    }
+    // The editor range of the field added last.
+    FieldDeclarations& Range(float min, float max) {
+        _fields.back()->_range = FieldInfo::Range{min, max};
+        return *this;
+    }
+
+private:
+    std::vector<std::unique_ptr<FieldInfo>>& _fields;
+};
+
+// A component class as the data files know it: its name, how to make one and
+// its authored fields.
+class ComponentType {
+public:
+    ComponentType(std::string name, std::function<std::unique_ptr<Component>()> create,
+                  MomentSet moments)
+        : _name(std::move(name)), _create(std::move(create)), _moments(moments) {}
+
+    const std::string& Name() const { return _name; }
+    MomentSet Moments() const { return _moments; }
+    std::unique_ptr<Component> Create() const { return _create(); }
+    const std::vector<std::unique_ptr<FieldInfo>>& Fields() const { return _fields; }
+    const FieldInfo* FindField(std::string_view name) const;
+
+private:
+    friend class ComponentRegistry;
+
+    std::string _name;
+    std::function<std::unique_ptr<Component>()> _create;
+    MomentSet _moments;
+    std::vector<std::unique_ptr<FieldInfo>> _fields;
+};
+
+template <class T>
+concept DeclaresFields = requires(FieldDeclarations<T>& fields) { T::DeclareFields(fields); };
+
+// Every component class that data files may name.
+class ComponentRegistry {
+public:
+    static ComponentRegistry& Instance();
+
+    template <class T>
+    const ComponentType& Register(std::string name);
+
+    const ComponentType* Find(std::string_view name) const;
+    const ComponentType* Find(const std::type_info& type) const;
+    // All types, sorted by name.
+    std::vector<const ComponentType*> All() const;
+
+private:
+    ComponentType& Add(std::unique_ptr<ComponentType> type, const std::type_info& info);
+
+    std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> _byName;
+    std::map<std::type_index, const ComponentType*> _byClass;
+};
+
+template <class T>
+const ComponentType& ComponentRegistry::Register(std::string name) {
+    auto type = std::make_unique<ComponentType>(
+        std::move(name), [] { return std::make_unique<T>(); }, MomentsOf<T>::Value);
+    if constexpr (DeclaresFields<T>) {
+        FieldDeclarations<T> declarations{type->_fields};
+        T::DeclareFields(declarations);
+    }
+    return Add(std::move(type), typeid(T));
+}
+
+// The registered name of a component's class, or its C++ name if unregistered.
+std::string ComponentTypeName(const Component& component);
+// The registered name of a class, or its C++ name if unregistered.
+std::string ClassName(const std::type_info& type);
+
+} // namespace Platform
+
+// Makes a component class known to the data files, under `name`. Put it in the
+// class's source file.
+#define SKYHOIST_REGISTER_COMPONENT(Class, name)                                     \
+    [[maybe_unused]] static const ::Platform::ComponentType& SKYHOIST_CONCAT(        \
+        registeredComponent, __LINE__) = ::Platform::ComponentRegistry::Instance().Register<Class>(name)
+#define SKYHOIST_CONCAT(a, b) SKYHOIST_CONCAT_INNER(a, b)
+#define SKYHOIST_CONCAT_INNER(a, b) a##b

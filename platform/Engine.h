@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/FrameClock.h"
+#include "platform/Input.h"
+
+#include <memory>
+#include <span>
+#include <string>
+
+namespace Platform {
+
+class Scene;
+
+struct EngineSettings {
+    // Frames per second the window back end aims for; -1 leaves it free.
+    int targetFrameRate = -1;
+    int qualityLevel = 2;
+    float timeScale = 1.0f;
+    float fixedDeltaTime = 1.0f / 120.0f;
+    // The most game time one frame may add, so a stall cannot snowball into
+    // ever more physics steps.
+    float maximumDeltaTime = 1.0f / 3.0f;
+};
+
+// The engine: settings, clock, input and the current scene, and the one
+// function that runs a frame.
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Scene& GetScene() { return *_scene; }
+    // Destroys the current scene now and starts an empty one.
+    Scene& ReplaceScene(std::string name);
+
+    // Runs one frame that took `realDeltaSeconds` of real time.
+    void RunFrame(float realDeltaSeconds);
+
+    const FrameClock& Clock() const { return _clock; }
+    const EngineSettings& Settings() const { return _settings; }
+    void SetTargetFrameRate(int framesPerSecond) { _settings.targetFrameRate = framesPerSecond; }
+    void SetTimeScale(float scale);
+    void SetFixedDeltaTime(float seconds);
+    // Picks a row of the quality table, whose rows QualityNames() lists.
+    void SetQualityLevel(int level, bool applyExpensiveChanges = true);
+    static std::span<const char* const> QualityNames();
+
+    InputState& Input() { return _input; }
+    void SetInputSource(InputSource* source) { _inputSource = source; }
+
+private:
+    void AdvanceClock(float realDeltaSeconds);
+    void RunPhysicsSteps();
+
+    EngineSettings _settings;
+    FrameClock _clock;
+    InputState _input;
+    InputSource* _inputSource = nullptr;
+    double _physicsTimeOwed = 0.0;
+    std::unique_ptr<Scene> _scene;
+};
+
+} // namespace Platform

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace Platform {
+
+// An engine service that takes part in the frame beside the components, such
+// as the physics world or the tween facility. Registered with a scene.
+class FrameSystem {
+public:
+    virtual ~FrameSystem() = default;
+
+    // After the components' physics-step calls of one step.
+    virtual void OnPhysicsSimulate(float step) { (void)step; }
+    // The tween slot, after the routines.
+    virtual void OnTweenStep() {}
+    // After end-of-frame destruction.
+    virtual void OnFrameEnd() {}
+};
+
+} // namespace Platform

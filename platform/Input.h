@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/Maths.h"
+
+#include <array>
+#include <cstdint>
+
+namespace Platform {
+
+// The keys the game and its tools read.
+enum class Key : std::uint8_t {
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Escape, Space, Return,
+    Count
+};
+
+// The frame's input: the primary pointer (a finger or the left mouse button)
+// and the keys that went down. Screen positions are pixels, x right, y up.
+class InputState {
+public:
+    bool GetKeyDown(Key key) const { return _keysDown[static_cast<std::size_t>(key)]; }
+    bool PointerWentDown() const { return _pointerWentDown; }
+    // True in every frame the pointer is down, the frame it went down included.
+    bool PointerHeld() const { return _pointerHeld; }
+    bool PointerWentUp() const { return _pointerWentUp; }
+    Vec2 PointerPosition() const { return _pointerPosition; }
+
+    // Fed by the input source at the start of each frame.
+    void BeginFrame();
+    void PressKey(Key key) { _keysDown[static_cast<std::size_t>(key)] = true; }
+    void PointerDown(Vec2 position);
+    void PointerMove(Vec2 position) { _pointerPosition = position; }
+    void PointerUp(Vec2 position);
+
+private:
+    std::array<bool, static_cast<std::size_t>(Key::Count)> _keysDown{};
+    bool _pointerWentDown = false;
+    bool _pointerHeld = false;
+    bool _pointerWentUp = false;
+    Vec2 _pointerPosition{0.0f};
+};
+
+// Where a frame's input comes from: the window, or a script replayed by frame.
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    virtual void Poll(std::int64_t frame, InputState& input) = 0;
+};
+
+} // namespace Platform
