@@ -28,8 +28,8 @@ struct TemplateNode {
     Vec3 localPosition{0.0f};
     Quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale{1.0f};
-    std::vector<ComponentRecipe> components;
-    std::vector<TemplateNode> children;
+    std::vector<ComponentRecipe> components = {};
+    std::vector<TemplateNode> children = {};
 };
 
 // An authored tree of objects from which copies are made: levels, rungs,
