@@ -1,52 +1,65 @@
-#include "platform/Engine.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
+#include "app/Runner.h"
 
 #include <CLI/CLI.hpp>
 
-#include <cstdint>
 #include <cstdio>
-#include <optional>
+#include <regex>
 
 namespace {
 
-struct Options {
-    bool headless = false;
-    int frames = 600;
-    std::optional<std::uint32_t> seed;
-};
+// "WxH" in pixels, each side from 1 up.
+std::string ParseScreen(const std::string& text, Runner::RunnerOptions& options) {
+    static const std::regex pattern{R"(([1-9][0-9]{0,4})x([1-9][0-9]{0,4}))"};
+    std::smatch match;
+    if (!std::regex_match(text, match, pattern)) {
+        return "--screen: expected WIDTHxHEIGHT in pixels, such as 1080x1920, found \"" + text +
+               "\"";
+    }
+    options.screenWidth = std::stoi(match[1]);
+    options.screenHeight = std::stoi(match[2]);
+    return {};
+}
 
-// Runs the frame loop at a steady simulated 60 frames per second.
-int RunHeadless(const Options& options) {
-    if (options.seed) {
-        Platform::Random::Seed(*options.seed);
-    }
-    Platform::Engine engine;
-    engine.ReplaceScene("Game");
-    constexpr float frameSeconds = 1.0f / 60.0f;
-    for (int frame = 0; frame < options.frames; ++frame) {
-        engine.RunFrame(frameSeconds);
-    }
-    std::printf("skyhoist: ran %d frames, %.2f s of game time\n", options.frames,
-                engine.Clock().Time());
-    return 0;
+void AddOptions(CLI::App& app, Runner::RunnerOptions& options) {
+    app.add_option("--scene", options.scene,
+                   "Scene file to play (default: the game's own, assets/scenes/Game.json)");
+    app.add_flag("--headless", options.headless, "Run without a window, as fast as possible");
+    app.add_option("--frames", options.frames, "Number of frames to run (default 600)")
+        ->check(CLI::Range(0, 100000000));
+    app.add_option("--seed", options.seed,
+                   "Seed the random generator for a reproducible run (default: a new seed)");
+    app.add_option("--input", options.input,
+                   "Replay scripted input from FILE (format: docs/input-script.md)");
+    app.add_option("--event-log", options.eventLog,
+                   "Write every channel raise as a JSON line to FILE, or - for standard output");
+    app.add_option("--dump", options.dump,
+                   "When the run ends, write every live scene object as JSON to FILE");
+    app.add_option_function<std::string>(
+           "--screen",
+           [&options](const std::string& text) {
+               if (const std::string error = ParseScreen(text, options); !error.empty()) {
+                   throw CLI::ValidationError{error};
+               }
+           },
+           "Screen size WIDTHxHEIGHT in pixels when headless (default 1080x1920)")
+        ->type_name("WxH");
+    app.add_flag("--list-components", options.listComponents,
+                 "Print every component the data files can use, with its fields, and exit");
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Skyhoist: steer the helicopter, pick up your squad, clear every waypoint."};
-    Options options;
-    app.add_flag("--headless", options.headless, "Run without a window, as fast as possible");
-    app.add_option("--frames", options.frames, "Number of frames to run (default 600)")
-        ->check(CLI::Range(0, 100000000));
-    app.add_option("--seed", options.seed,
-                   "Seed the random generator for a reproducible run (default: a new seed)");
-    CLI11_PARSE(app, argc, argv);
-
-    if (!options.headless) {
-        std::fprintf(stderr, "skyhoist: this build has no window yet; run it with --headless\n");
+    Runner::RunnerOptions options;
+    AddOptions(app, options);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& help) {
+        return app.exit(help);
+    } catch (const CLI::ParseError& error) {
+        std::fprintf(stderr, "skyhoist: %s (see --help)\n", error.what());
         return 2;
     }
-    return RunHeadless(options);
+    return Runner::Run(options);
 }

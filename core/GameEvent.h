@@ -12,6 +12,9 @@
 // or unsubscribe from inside a handler, and raising a channel allocates nothing.
 // Channels live on the game thread only.
 
+#include "platform/Component.h"
+#include "platform/Maths.h"
+
 #include <algorithm>
 #include <iterator>
 #include <memory>
@@ -19,10 +22,34 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace Skyhoist {
+
+// What a channel carried, as an event log sees it.
+using EventPayload = std::variant<std::monostate, int, Platform::Vec3, const Platform::Component*>;
+// Sees every raise of every channel, before its handlers run (the runner's
+// event log). Null, the default, costs one branch per raise.
+using ChannelObserver = void (*)(std::string_view channel, const EventPayload& payload);
+
 namespace Detail {
+
+inline ChannelObserver& ObserverSlot() {
+    static ChannelObserver observer = nullptr;
+    return observer;
+}
+
+template <class T>
+EventPayload ToEventPayload(const T& payload) {
+    if constexpr (std::is_same_v<T, int> || std::is_same_v<T, Platform::Vec3>) {
+        return payload;
+    } else if constexpr (std::is_base_of_v<Platform::Component, T>) {
+        return static_cast<const Platform::Component*>(&payload);
+    } else {
+        return std::monostate{};
+    }
+}
 
 // The object a method runs on; const for const methods.
 template <class Method>
@@ -144,6 +171,9 @@ public:
     // Calls the handlers held when the call begins, in order. A handler that throws
     // ends the dispatch and the exception reaches the caller.
     void Invoke(Payload... payload) const {
+        if (ChannelObserver observer = ObserverSlot()) {
+            observer(_name, (EventPayload{}, ..., ToEventPayload(payload)));
+        }
         const std::shared_ptr<const List> handlers = _action;
         if (!handlers) {
             return;
@@ -179,6 +209,9 @@ private:
 };
 
 } // namespace Detail
+
+// Installs the observer of every channel; null turns it off.
+inline void SetChannelObserver(ChannelObserver observer) { Detail::ObserverSlot() = observer; }
 
 template <class T = void>
 class GameEvent final : public Detail::EventChannel<T> {

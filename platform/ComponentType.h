@@ -27,6 +27,8 @@ public:
     const std::string& Name() const { return _name; }
     const FieldType& Type() const { return _type; }
     const std::optional<Range>& EditorRange() const { return _range; }
+    // A reference the data must set: the component cannot work without it.
+    bool IsRequired() const { return _required; }
 
     virtual void Apply(Component& component, const FieldValue& value,
                        const LinkResolver& links) const = 0;
@@ -43,6 +45,7 @@ private:
     std::string _name;
     FieldType _type;
     std::optional<Range> _range;
+    bool _required = false;
 };
 
 template <class T, class V>
@@ -79,6 +82,11 @@ public:
     // The editor range of the field added last.
     FieldDeclarations& Range(float min, float max) {
         _fields.back()->_range = FieldInfo::Range{min, max};
+        return *this;
+    }
+    // Marks the field added last as one the data must set.
+    FieldDeclarations& Required() {
+        _fields.back()->_required = true;
         return *this;
     }
 

@@ -63,6 +63,22 @@ void Engine::RunFrame(float realDeltaSeconds) {
     scene.RunLateUpdates();
     // 8. End-of-frame destruction.
     scene.EndFrame();
+    // 9. A scene asked for during the frame takes over from the next one.
+    SwitchSceneIfAsked();
+}
+
+void Engine::LoadScene(std::string name) { _sceneToLoad = std::move(name); }
+
+void Engine::SwitchSceneIfAsked() {
+    if (!_sceneToLoad) {
+        return;
+    }
+    const std::string name = std::move(*_sceneToLoad);
+    _sceneToLoad.reset();
+    Scene& fresh = ReplaceScene(name);
+    if (_sceneLoader) {
+        _sceneLoader(fresh, name);
+    }
 }
 
 void Engine::AdvanceClock(float realDeltaSeconds) {

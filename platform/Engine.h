@@ -3,7 +3,9 @@
 #include "platform/FrameClock.h"
 #include "platform/Input.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -35,6 +37,13 @@ public:
     // Destroys the current scene now and starts an empty one.
     Scene& ReplaceScene(std::string name);
 
+    // Fills a fresh scene from the scene data of that name.
+    using SceneLoader = std::function<void(Scene& scene, const std::string& name)>;
+    void SetSceneLoader(SceneLoader loader) { _sceneLoader = std::move(loader); }
+    // Replaces the current scene with the named one when this frame ends, so
+    // the next frame is the new scene's first. The last request of a frame wins.
+    void LoadScene(std::string name);
+
     // Runs one frame that took `realDeltaSeconds` of real time.
     void RunFrame(float realDeltaSeconds);
 
@@ -47,18 +56,26 @@ public:
     void SetQualityLevel(int level, bool applyExpensiveChanges = true);
     static std::span<const char* const> QualityNames();
 
+    // The screen in pixels: the window's size, or the runner's choice headless.
+    Vec2 ScreenSize() const { return _screenSize; }
+    void SetScreenSize(Vec2 pixels) { _screenSize = pixels; }
+
     InputState& Input() { return _input; }
     void SetInputSource(InputSource* source) { _inputSource = source; }
 
 private:
     void AdvanceClock(float realDeltaSeconds);
     void RunPhysicsSteps();
+    void SwitchSceneIfAsked();
 
     EngineSettings _settings;
     FrameClock _clock;
     InputState _input;
     InputSource* _inputSource = nullptr;
     double _physicsTimeOwed = 0.0;
+    Vec2 _screenSize{1080.0f, 1920.0f};
+    SceneLoader _sceneLoader;
+    std::optional<std::string> _sceneToLoad;
     std::unique_ptr<Scene> _scene;
 };
 

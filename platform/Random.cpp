@@ -1,5 +1,6 @@
 #include "platform/Random.h"
 
+#include <algorithm>
 #include <random>
 
 namespace Platform {
@@ -21,7 +22,11 @@ int Random::Range(int min, int max) {
     return std::uniform_int_distribution<int>{min, max - 1}(Generator());
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    // Rounding in min + (max - min) can land an ulp past max when Value() is 1.
+    const float value = min + (max - min) * Value();
+    return min <= max ? std::clamp(value, min, max) : std::clamp(value, max, min);
+}
 
 float Random::Value() {
     // Dividing by the largest draw, not by its count, makes 1 reachable.

@@ -133,3 +133,29 @@ TEST_F(FrameOrderTest, KeysLastOneFrame) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FrameOrderTest, LoadingASceneReplacesTheCurrentOneFromTheNextFrame) {
+    std::vector<std::string> loaded;
+    engine.SetSceneLoader([&loaded](Platform::Scene& fresh, const std::string& name) {
+        loaded.push_back(name);
+        fresh.CreateObject("Loaded").AddComponent<Testing::Recorder>("new");
+    });
+    scene.CreateObject("Old").AddComponent<Testing::Recorder>("old");
+    RunFrame();
+    TakeCalls();
+
+    engine.LoadScene("Game");
+    EXPECT_EQ(&engine.GetScene(), &scene) << "nothing changes before the frame ends";
+    RunFrame();
+    EXPECT_THAT(loaded, ElementsAre("Game"));
+    EXPECT_EQ(engine.GetScene().GetName(), "Game");
+    const auto frame = TakeCalls();
+    EXPECT_THAT(frame, testing::IsSupersetOf({"old.Update", "old.Disable", "new.Create"}));
+    EXPECT_THAT(frame, testing::Not(testing::Contains("new.Update")));
+    RunFrame();
+    EXPECT_THAT(TakeCalls(), testing::Contains("new.FirstFrame"));
+}
+
+} // namespace

@@ -103,8 +103,8 @@ TEST_F(TransformTest, WorldPoseComposesTheParentChain) {
                                                      EulerDegrees({-15.0f, 60.0f, 5.0f}) *
                                                      EulerDegrees({10.0f, -25.0f, 40.0f})));
 
-    // With no turn of its own, each axis of an object is stretched by the
-    // parents' scales along that axis only.
+    // Not turned against the arm, the weight's axes take the arm's stretch
+    // times the base's even scale of 2.
     Transform& weight = Create("Weight", &arm);
     weight.SetLocalScale({2.0f, 1.0f, 0.5f});
     EXPECT_TRUE(VecNear(weight.GetLossyScale(), {2.0f, 3.0f, 3.0f}));
@@ -175,7 +175,7 @@ TEST_F(TransformTest, CachedWorldPoseFollowsEveryAncestorChange) {
     }
 }
 
-TEST_F(TransformTest, CachedWorldPoseFollowsAMoveOfTheGrandparentAfterALaterSetParent) {
+TEST_F(TransformTest, CachedWorldPoseFollowsReparentingAndLaterAncestorMoves) {
     Transform& winch = Create("Winch");
     winch.SetLocalPosition({0.0f, 20.0f, 0.0f});
     static_cast<void>(hook.GetPosition());

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace Runner {
+
+// What the command line asked for.
+struct RunnerOptions {
+    std::filesystem::path scene;  // empty: the game's own scene
+    bool headless = false;
+    int frames = 600;
+    std::optional<std::uint32_t> seed;
+    std::filesystem::path input;   // empty: no scripted input
+    std::string eventLog;          // empty: none; "-": standard output
+    std::filesystem::path dump;    // empty: none
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+    bool listComponents = false;
+};
+
+} // namespace Runner

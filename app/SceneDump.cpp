@@ -1,0 +1,43 @@
+#include "app/SceneDump.h"
+
+#include "platform/ComponentType.h"
+#include "platform/Engine.h"
+#include "platform/Layers.h"
+
+namespace Runner {
+namespace {
+
+nlohmann::json Triple(Platform::Vec3 v) { return {v.x, v.y, v.z}; }
+
+void DumpObject(const Platform::SceneObject& object, nlohmann::json& out) {
+    const Platform::Transform& transform = object.GetTransform();
+    nlohmann::json components = nlohmann::json::array();
+    for (const auto& component : object.Components()) {
+        components.push_back(Platform::ComponentTypeName(*component));
+    }
+    out.push_back({{"path", transform.GetPath()},
+                   {"active", object.IsActiveSelf()},
+                   {"activeInHierarchy", object.IsActiveInHierarchy()},
+                   {"layer", Platform::Layers::LayerToName(object.GetLayer())},
+                   {"position", Triple(transform.GetPosition())},
+                   {"rotation", Triple(transform.GetEulerAngles())},
+                   {"scale", Triple(transform.GetLossyScale())},
+                   {"components", std::move(components)}});
+    for (const Platform::Transform* child : transform.Children()) {
+        DumpObject(child->GetSceneObject(), out);
+    }
+}
+
+} // namespace
+
+nlohmann::json DumpScene(const Platform::Scene& scene) {
+    nlohmann::json objects = nlohmann::json::array();
+    for (const Platform::Transform* root : scene.Roots()) {
+        DumpObject(root->GetSceneObject(), objects);
+    }
+    return {{"scene", scene.GetName()},
+            {"frame", scene.GetEngine().Clock().FrameCount()},
+            {"objects", std::move(objects)}};
+}
+
+} // namespace Runner
