@@ -1,0 +1,134 @@
+#include "tests/support/RunSkyhoist.h"
+
+#include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+
+using ::testing::HasSubstr;
+using Testing::RunSkyhoist;
+using Testing::TempFolder;
+
+namespace {
+
+std::vector<nlohmann::json> JsonLines(const std::string& text) {
+    std::vector<nlohmann::json> lines;
+    std::istringstream stream{text};
+    for (std::string line; std::getline(stream, line);) {
+        lines.push_back(nlohmann::json::parse(line));
+    }
+    return lines;
+}
+
+// Frames at which the channel was raised, in the log's order.
+std::vector<int> FramesOf(const std::vector<nlohmann::json>& log, const std::string& channel) {
+    std::vector<int> frames;
+    for (const auto& line : log) {
+        if (line["channel"] == channel) {
+            frames.push_back(line["frame"].get<int>());
+        }
+    }
+    return frames;
+}
+
+bool HasObject(const nlohmann::json& dump, const std::string& path) {
+    for (const auto& object : dump["objects"]) {
+        if (object["path"] == path) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(RunnerCommandLine, HelpNamesEveryOption) {
+    const auto result = RunSkyhoist("--help");
+    EXPECT_EQ(result.exitCode, 0);
+    for (const char* option : {"--scene", "--headless", "--frames", "--seed", "--input",
+                               "--event-log", "--dump", "--screen", "--list-components"}) {
+        EXPECT_THAT(result.out, HasSubstr(option));
+    }
+}
+
+TEST(RunnerCommandLine, ErrorsAreOneLineAndANonZeroExit) {
+    TempFolder folder;
+    const auto badScript = folder.Write("bad.txt", "5 key G\n7 jump 1 2\n");
+    const auto badScene = folder.Write("Broken.json", "{\"name\": \"Broken\", \"children\": [}");
+    struct Case {
+        std::string arguments;
+        std::string mentions;
+    };
+    const Case cases[] = {
+        {"--headless --frames many", "--frames"},
+        {"--headless --screen 1080by1920", "WIDTHxHEIGHT"},
+        {"--headless --no-such-option", "no-such-option"},
+        {"--headless --input " + badScript.string(), "bad.txt:2"},
+        {"--headless --input " + (folder.Path() / "missing.txt").string(), "missing.txt"},
+        {"--headless --scene " + badScene.string(), "Broken.json"},
+        {"--headless --scene " + (folder.Path() / "Nowhere.json").string(), "Nowhere.json"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const auto result = RunSkyhoist(c.arguments);
+        EXPECT_NE(result.exitCode, 0);
+        EXPECT_THAT(result.err, HasSubstr(c.mentions));
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    }
+}
+
+class RunnerRun : public ::testing::Test {
+protected:
+    TempFolder folder;
+
+    // Runs the shipped game headless with the given input script.
+    Testing::RunResult Play(int frames, const std::string& script) {
+        const auto input = folder.Write("input.txt", script);
+        return RunSkyhoist("--headless --seed 7 --frames " + std::to_string(frames) +
+                           " --input " + input.string() + " --event-log " +
+                           (folder.Path() / "events.jsonl").string() + " --dump " +
+                           (folder.Path() / "dump.json").string());
+    }
+    std::vector<nlohmann::json> Events() const { return JsonLines(folder.Read("events.jsonl")); }
+    nlohmann::json Dump() const { return nlohmann::json::parse(folder.Read("dump.json")); }
+};
+
+TEST_F(RunnerRun, ShippedGameRunsAndDumpsItsEndState) {
+    const auto result = Play(30, "");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const nlohmann::json dump = Dump();
+    EXPECT_EQ(dump["scene"], "Game");
+    EXPECT_EQ(dump["frame"], 30);
+    EXPECT_TRUE(HasObject(dump, "Game/Levels/Level 1"));
+    for (const auto& object : dump["objects"]) {
+        for (const char* key : {"active", "layer", "position", "rotation", "scale", "components"}) {
+            EXPECT_TRUE(object.contains(key)) << object["path"] << " lacks " << key;
+        }
+    }
+}
+
+TEST_F(RunnerRun, DebugKeysCompleteAndFailTheLevel) {
+    ASSERT_EQ(Play(20, "5 key H\n9 key G\n12 key G\n12 key H\n").exitCode, 0);
+    const auto log = Events();
+    EXPECT_THAT(FramesOf(log, "debugNextLevel"), ::testing::ElementsAre(5));
+    EXPECT_THAT(FramesOf(log, "gameComplete"), ::testing::ElementsAre(5));
+    EXPECT_THAT(FramesOf(log, "debugRetry"), ::testing::ElementsAre(9, 12)) << "G wins over H";
+    EXPECT_THAT(FramesOf(log, "gameFail"), ::testing::ElementsAre(9, 12));
+    EXPECT_EQ(log.front()["payload"], nullptr);
+}
+
+TEST_F(RunnerRun, EscapeReloadsTheSceneFromTheNextFrame) {
+    ASSERT_EQ(Play(20, "10 key Escape\n11 key H\n").exitCode, 0);
+    const nlohmann::json dump = Dump();
+    EXPECT_TRUE(HasObject(dump, "Game/Levels/Level 1")) << "the level order starts again";
+    EXPECT_EQ(dump["objects"].size(), 7u) << "nothing of the old scene is left";
+    EXPECT_THAT(FramesOf(Events(), "gameComplete"), ::testing::ElementsAre(11))
+        << "the reloaded scene answers the debug keys";
+}
+
+TEST_F(RunnerRun, SameSeedAndScriptGiveTheSameRun) {
+    ASSERT_EQ(Play(40, "3 key H\n").exitCode, 0);
+    const std::string first = folder.Read("events.jsonl") + folder.Read("dump.json");
+    ASSERT_EQ(Play(40, "3 key H\n").exitCode, 0);
+    EXPECT_EQ(folder.Read("events.jsonl") + folder.Read("dump.json"), first);
+}
+
+} // namespace

@@ -1,0 +1,74 @@
+#include "app/ScriptedInput.h"
+
+#include <gmock/gmock.h>
+
+#include <sstream>
+
+using ::testing::HasSubstr;
+using Runner::InputScriptError;
+using Runner::ScriptedInput;
+
+namespace {
+
+ScriptedInput Parse(const std::string& text) {
+    std::istringstream stream{text};
+    return ScriptedInput::Parse(stream, "run.txt");
+}
+
+TEST(ScriptedInput, ReplaysEachActionInItsFrame) {
+    ScriptedInput script = Parse(
+        "# start, drag and lift\n"
+        "3 down 100 200\n"
+        "\n"
+        "4 move 150 260   # dragging right and up\n"
+        "2 key G\n"
+        "6 up 150 260\n");
+    Platform::InputState input;
+    struct Expect {
+        bool g, down, held, up;
+        Platform::Vec2 position;
+    };
+    const Expect frames[] = {
+        {false, false, false, false, {0, 0}},  // frame 1
+        {true, false, false, false, {0, 0}},   {false, true, true, false, {100, 200}},
+        {false, false, true, false, {150, 260}}, {false, false, true, false, {150, 260}},
+        {false, false, false, true, {150, 260}}, {false, false, false, false, {150, 260}},
+    };
+    for (std::int64_t frame = 1; frame <= 7; ++frame) {
+        SCOPED_TRACE(frame);
+        input.BeginFrame();
+        script.Poll(frame, input);
+        const Expect& e = frames[frame - 1];
+        EXPECT_EQ(input.GetKeyDown(Platform::Key::G), e.g);
+        EXPECT_EQ(input.PointerWentDown(), e.down);
+        EXPECT_EQ(input.PointerHeld(), e.held);
+        EXPECT_EQ(input.PointerWentUp(), e.up);
+        EXPECT_EQ(input.PointerPosition(), e.position);
+    }
+}
+
+TEST(ScriptedInput, NamesTheLineOfABadAction) {
+    struct Case {
+        const char* text;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"1 key G\nfive key H\n", "run.txt:2: expected a frame number"},
+        {"0 key G\n", "run.txt:1: expected a frame number"},
+        {"3 press G\n", "expected an action"},
+        {"3 key F1\n", "expected a key"},
+        {"3 down 10\n", "expected a screen position"},
+        {"3 up 1 2 3\n", "expected nothing more"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            Parse(c.text);
+            ADD_FAILURE() << "parsed";
+        } catch (const InputScriptError& error) {
+            EXPECT_THAT(error.what(), HasSubstr(c.mentions));
+        }
+    }
+}
+
+} // namespace
