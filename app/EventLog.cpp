@@ -11,7 +11,7 @@ namespace {
 
 EventLog* current = nullptr;
 
-nlohmann::json PayloadJson(const Skyhoist::EventPayload& payload) {
+nlohmann::ordered_json PayloadJson(const Skyhoist::EventPayload& payload) {
     if (const int* amount = std::get_if<int>(&payload)) {
         return *amount;
     }
@@ -39,7 +39,7 @@ EventLog::~EventLog() {
 }
 
 void EventLog::Write(std::string_view channel, const Skyhoist::EventPayload& payload) {
-    const nlohmann::json line = {{"frame", current->_clock.FrameCount()},
+    const nlohmann::ordered_json line = {{"frame", current->_clock.FrameCount()},
                                  {"time", current->_clock.Time()},
                                  {"channel", channel},
                                  {"payload", PayloadJson(payload)}};

@@ -7,10 +7,12 @@
 #include "platform/ObjectTemplate.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
+#include "platform/data/ComponentReference.h"
 #include "platform/data/TemplateLibrary.h"
 
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <optional>
 
@@ -104,6 +106,10 @@ int RunHeadless(const RunnerOptions& options) {
 } // namespace
 
 int Run(const RunnerOptions& options) {
+    if (options.listComponents) {
+        Platform::WriteComponentReference(std::cout);
+        return 0;
+    }
     if (!options.headless) {
         std::fprintf(stderr, "skyhoist: this build has no window yet; run it with --headless\n");
         return 2;

@@ -7,11 +7,11 @@
 namespace Runner {
 namespace {
 
-nlohmann::json Triple(Platform::Vec3 v) { return {v.x, v.y, v.z}; }
+nlohmann::ordered_json Triple(Platform::Vec3 v) { return {v.x, v.y, v.z}; }
 
-void DumpObject(const Platform::SceneObject& object, nlohmann::json& out) {
+void DumpObject(const Platform::SceneObject& object, nlohmann::ordered_json& out) {
     const Platform::Transform& transform = object.GetTransform();
-    nlohmann::json components = nlohmann::json::array();
+    nlohmann::ordered_json components = nlohmann::ordered_json::array();
     for (const auto& component : object.Components()) {
         components.push_back(Platform::ComponentTypeName(*component));
     }
@@ -30,8 +30,8 @@ void DumpObject(const Platform::SceneObject& object, nlohmann::json& out) {
 
 } // namespace
 
-nlohmann::json DumpScene(const Platform::Scene& scene) {
-    nlohmann::json objects = nlohmann::json::array();
+nlohmann::ordered_json DumpScene(const Platform::Scene& scene) {
+    nlohmann::ordered_json objects = nlohmann::ordered_json::array();
     for (const Platform::Transform* root : scene.Roots()) {
         DumpObject(root->GetSceneObject(), objects);
     }

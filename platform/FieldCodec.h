@@ -4,6 +4,7 @@
 #include "platform/Ref.h"
 #include "platform/SceneObject.h"
 
+#include <optional>
 #include <string>
 #include <typeinfo>
 #include <type_traits>
@@ -109,6 +110,22 @@ struct FieldCodec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> : L
         return {FieldType::Kind::Component, &typeid(C),
                 [](const Component& c) { return dynamic_cast<const C*>(&c) != nullptr; },
                 nullptr};
+    }
+};
+
+// A value the data may leave out altogether, which is not the same as empty.
+template <class V>
+struct FieldCodec<std::optional<V>> {
+    static FieldType Type() { return FieldCodec<V>::Type(); }
+    static void Apply(std::optional<V>& member, const FieldValue& value, const LinkResolver& links) {
+        if (std::holds_alternative<std::monostate>(value.value)) {
+            member.reset();
+            return;
+        }
+        FieldCodec<V>::Apply(member.emplace(), value, links);
+    }
+    static FieldValue Read(const std::optional<V>& member) {
+        return member ? FieldCodec<V>::Read(*member) : FieldValue{};
     }
 };
 

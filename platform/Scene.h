@@ -5,6 +5,7 @@
 #include "platform/Ref.h"
 #include "platform/RoutineScheduler.h"
 #include "platform/SceneObject.h"
+#include "platform/Tweens.h"
 
 #include <memory>
 #include <string>
@@ -56,6 +57,7 @@ public:
     std::size_t ObjectCount() const { return _objects.size(); }
 
     RoutineScheduler& Routines() { return _routines; }
+    Tweens& GetTweens() { return _tweens; }
     void AddSystem(FrameSystem& system);
     void RemoveSystem(FrameSystem& system);
 
@@ -90,6 +92,7 @@ private:
     MomentList _lateUpdate{3};
     RoutineScheduler _routines;
     std::vector<FrameSystem*> _systems;
+    Tweens _tweens{*this};  // joins _systems, so it comes after it
 };
 
 template <class T>

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/IDamageable.h"
+#include "platform/Camera.h"
+#include "platform/Component.h"
+#include "platform/ComponentType.h"
+#include "platform/Ref.h"
+#include "platform/Transform.h"
+
+#include <vector>
+
+namespace Skyhoist {
+
+// What the rest of the game knows of any enemy: its health and defeat, where
+// squad members aim at it, whether one already does, and whether a point of it
+// is on the screen. Sits on the root of an enemy's template, where the
+// waypoint's spawners find it.
+class EnemyUnit : public Platform::Component, public IDamageable {
+public:
+    static constexpr const char* _DEFEATED_LAYER_NAME = "Defeated";
+
+    // The base lowers health only; each kind of enemy decides when to check
+    // for its defeat.
+    void TakeDamage(float damage, Platform::Vec3 hitPoint, Platform::Vec3 hitDirection) override;
+
+    // A random one of the aim points on every read; null when none is authored.
+    Platform::Transform* AimingPosition() const;
+    bool IsBeingAimed() const { return _isBeingAimed; }
+    void SetIsBeingAimed(bool value) { _isBeingAimed = value; }
+    bool IsDefeated() const { return _isDefeated; }
+    bool IsHuman() const { return _isHuman; }
+    float CurrentHealth() const { return _currentHealth; }
+
+    // Strictly inside the screen and in front of the main camera.
+    bool IsInScreen(const Platform::Transform& target);
+    bool IsInScreen(Platform::Vec3 screenPosition) const;
+
+    static void DeclareFields(Platform::FieldDeclarations<EnemyUnit>& fields);
+
+protected:
+    virtual void DefeatCheck();
+    // Projects with the main camera, looked up once; depth 0 when there is none.
+    Platform::Vec3 GetScreenPosition(Platform::Vec3 targetPosition);
+
+    template <class T>
+    static void DeclareBaseFields(Platform::FieldDeclarations<T>& fields);
+
+    std::vector<Platform::Ref<Platform::Transform>> _aimablePosition;
+    float _maxHealth = 100.0f;
+    float _currentHealth = 100.0f;
+    bool _isHuman = true;
+    Platform::Ref<Platform::Camera> _camera;
+
+private:
+    bool _isBeingAimed = false;
+    bool _isDefeated = false;
+};
+
+// Derived enemy classes author the base's fields under the same names.
+template <class T>
+void EnemyUnit::DeclareBaseFields(Platform::FieldDeclarations<T>& fields) {
+    fields.Add("_aimablePosition", static_cast<decltype(_aimablePosition) T::*>(
+                                       &EnemyUnit::_aimablePosition));
+    fields.Add("_maxHealth", static_cast<float T::*>(&EnemyUnit::_maxHealth)).Range(0.001f, 1e6f);
+    fields.Add("_currentHealth", static_cast<float T::*>(&EnemyUnit::_currentHealth));
+    fields.Add("_isHuman", static_cast<bool T::*>(&EnemyUnit::_isHuman));
+}
+
+} // namespace Skyhoist

@@ -1,0 +1,161 @@
+#include "enemies/UnitSpawner.h"
+
+#include "core/ComponentExtensions.h"
+#include "enemies/PoissonDiscSampling.h"
+#include "platform/DebugLog.h"
+#include "platform/FrameClock.h"
+#include "platform/ObjectTemplate.h"
+#include "platform/Scene.h"
+#include "platform/Tweens.h"
+
+#include <algorithm>
+
+namespace Skyhoist {
+
+SKYHOIST_REGISTER_COMPONENT(UnitSpawner, "UnitSpawner");
+
+namespace {
+
+// Frame times are sums of float steps; a delay within this of its end is over.
+constexpr float DelayTolerance = 1e-5f;
+constexpr int SamplesBeforeRejection = 30;
+
+} // namespace
+
+void UnitSpawner::DeclareFields(Platform::FieldDeclarations<UnitSpawner>& fields) {
+    fields.Add("_spawnerTransform", &UnitSpawner::_spawnerTransform).Required();
+    fields.Add("_spawnObjectTemplate", &UnitSpawner::_spawnObjectTemplate).Required();
+    fields.Add("_spawnAmount", &UnitSpawner::_spawnAmount).Range(1.0f, 100.0f);
+    fields.Add("_isSpawnByPoissonDiscSampling", &UnitSpawner::_isSpawnByPoissonDiscSampling);
+    fields.Add("_spawnPositionList", &UnitSpawner::_spawnPositionList);
+    fields.Add("_sampleRadius", &UnitSpawner::_sampleRadius).Range(0.1f, 1.0f);
+    fields.Add("_sampleRegionSize", &UnitSpawner::_sampleRegionSize);
+    fields.Add("_offsetPivot", &UnitSpawner::_offsetPivot);
+    fields.Add("_startXNormal", &UnitSpawner::_startXNormal).Range(-1.0f, 1.0f);
+    fields.Add("_startYNormal", &UnitSpawner::_startYNormal).Range(-1.0f, 1.0f);
+    fields.Add("_isSpawnInFormationBox", &UnitSpawner::_isSpawnInFormationBox);
+}
+
+int UnitSpawner::SpawnObjects(float spawnCD, float delaySpawn) {
+    if (!_spawnPositionList) {
+        // Sampled now rather than after the delay, so the count below is true.
+        _spawnPositionList = SamplePositions().value_or(std::vector<Platform::Vec2>{});
+    }
+    if (!StartRoutine(Spawn(spawnCD, delaySpawn))) {
+        return 0;
+    }
+    const int copies = CopiesPerRun();
+    if (copies < _spawnAmount) {
+        Platform::DebugLog::Write("UnitSpawner '" + GetTransform().GetPath() + "': " +
+                                  std::to_string(_spawnPositionList->size()) +
+                                  " stored positions for " + std::to_string(_spawnAmount) +
+                                  " units; spawning " + std::to_string(copies));
+    }
+    return copies;
+}
+
+int UnitSpawner::CopiesPerRun() const {
+    const int stored = _spawnPositionList ? static_cast<int>(_spawnPositionList->size()) : 0;
+    return std::max(0, std::min(stored, _spawnAmount));
+}
+
+bool UnitSpawner::IsContainObject(const Platform::SceneObject& validateObject) const {
+    return std::any_of(_spawnObjectList.begin(), _spawnObjectList.end(),
+                       [&validateObject](const auto& copy) { return copy == &validateObject; });
+}
+
+Platform::Routine UnitSpawner::Spawn(float spawnCD, float delaySpawn) {
+    float counter = 0.0f;
+    while (counter + DelayTolerance < delaySpawn) {
+        counter += Time().DeltaTime();
+        co_await Platform::NextFrame{};
+    }
+    const Platform::WaitSeconds pause{spawnCD};
+    for (std::size_t i = 0; _spawnPositionList && i < _spawnPositionList->size() &&
+                            i < static_cast<std::size_t>(std::max(_spawnAmount, 0));
+         ++i) {
+        const Platform::Vec2 p = (*_spawnPositionList)[i];
+        SpawnObject({p.x, 0.0f, p.y});
+        co_await pause;
+    }
+}
+
+void UnitSpawner::SpawnObject(Platform::Vec3 prespawnedPosition) {
+    Platform::Transform* reference = _spawnerTransform.Get();
+    if (!reference || !_spawnObjectTemplate) {
+        Platform::DebugLog::Write("UnitSpawner '" + GetTransform().GetPath() +
+                                  "': no reference point or template to spawn");
+        return;
+    }
+    Platform::SceneObject& copy = GetScene().Instantiate(
+        *_spawnObjectTemplate, reference->GetPosition() + prespawnedPosition,
+        Platform::Quat{1.0f, 0.0f, 0.0f, 0.0f}, &GetTransform());
+    Platform::Transform& transform = copy.GetTransform();
+    const Platform::Vec3 scale = transform.GetLocalScale();
+    transform.SetLocalScale(scale * 0.5f);
+    Platform::Tweens::Of(GetScene())
+        .Scale(transform, scale, 1.0f, Platform::TweenOptions().Easing(Platform::Ease::OutElastic));
+    _spawnObjectList.emplace_back(copy);
+}
+
+std::optional<std::vector<Platform::Vec2>> UnitSpawner::SamplePositions() const {
+    return ProjectHelper::PoissonDiscSampling::GeneratePoints(
+        _sampleRadius, _sampleRegionSize, {_startXNormal, _startYNormal}, _offsetPivot,
+        SamplesBeforeRejection);
+}
+
+void UnitSpawner::GeneratePosition() { _spawnPositionList = SamplePositions(); }
+
+void UnitSpawner::SpawnObjectsByButton() {
+    if (_spawnAmount <= 0) {
+        return;
+    }
+    if (_isSpawnByPoissonDiscSampling) {
+        SpawnByPoissonDiscSampling();
+    } else if (_isSpawnInFormationBox) {
+        SpawnInFormationBox();
+    } else {
+        SpawnInFormationRadial();
+    }
+}
+
+void UnitSpawner::SpawnByPoissonDiscSampling() {
+    GeneratePosition();
+    for (int i = 0; i < CopiesPerRun(); ++i) {
+        const Platform::Vec2 p = (*_spawnPositionList)[static_cast<std::size_t>(i)];
+        SpawnObject({p.x, 0.0f, p.y});
+    }
+}
+
+void UnitSpawner::SpawnInFormationBox() {
+    _formationBox.InitializeFormation(_spawnAmount);
+    for (const Platform::Vec3& point : _formationBox.EvaluatePoints()) {
+        SpawnObject(point);
+    }
+}
+
+void UnitSpawner::SpawnInFormationRadial() {
+    _formationRadial.InitializeFormation(_spawnAmount);
+    for (const Platform::Vec3& point : _formationRadial.EvaluatePoints()) {
+        SpawnObject(point);
+    }
+}
+
+void UnitSpawner::DestroySpawnedEnemiesByButton() {
+    ClearSpawnedList();
+    if (Platform::Transform* reference = _spawnerTransform.Get()) {
+        ComponentExtensions::DestroyChildrenInEditor(*reference);
+    }
+}
+
+void UnitSpawner::ClearSpawnedList() {
+    while (!_spawnObjectList.empty()) {
+        const Platform::Ref<Platform::SceneObject> last = _spawnObjectList.back();
+        _spawnObjectList.pop_back();
+        if (Platform::SceneObject* copy = last.Get()) {
+            GetScene().DestroyImmediate(*copy);
+        }
+    }
+}
+
+} // namespace Skyhoist

@@ -1,0 +1,13 @@
+#include "platform/LineShape.h"
+
+namespace Platform {
+
+SKYHOIST_REGISTER_COMPONENT(LineShape, "LineShape");
+
+void LineShape::DeclareFields(FieldDeclarations<LineShape>& fields) {
+    fields.Add("start", &LineShape::_start);
+    fields.Add("end", &LineShape::_end);
+    fields.Add("thickness", &LineShape::_thickness).Range(0.0f, 10.0f);
+}
+
+} // namespace Platform

@@ -1,0 +1,87 @@
+#include "platform/data/ComponentReference.h"
+
+#include "platform/ComponentType.h"
+#include "platform/ObjectTemplate.h"
+#include "platform/data/JsonText.h"
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Platform {
+namespace {
+
+// A default as data would write it; links read as null.
+std::string AsJson(const FieldValue& value) {
+    struct Writer {
+        std::string operator()(std::monostate) const { return "null"; }
+        std::string operator()(bool v) const { return v ? "true" : "false"; }
+        std::string operator()(int v) const { return std::to_string(v); }
+        std::string operator()(float v) const { return ShortestText(v); }
+        std::string operator()(const std::string& v) const { return nlohmann::json(v).dump(); }
+        std::string operator()(Vec2 v) const {
+            return "[" + ShortestText(v.x) + ", " + ShortestText(v.y) + "]";
+        }
+        std::string operator()(Vec3 v) const {
+            return "[" + ShortestText(v.x) + ", " + ShortestText(v.y) + ", " + ShortestText(v.z) +
+                   "]";
+        }
+        std::string operator()(NodeLink) const { return "null"; }
+        std::string operator()(const TemplatePtr& v) const {
+            return v ? "{\"template\": " + nlohmann::json(v->Name()).dump() + "}" : "null";
+        }
+        std::string operator()(const std::vector<FieldValue>& list) const {
+            std::string text = "[";
+            for (const FieldValue& element : list) {
+                text += (text.size() > 1 ? ", " : "") + AsJson(element);
+            }
+            return text + "]";
+        }
+    };
+    return std::visit(Writer{}, value.value);
+}
+
+std::string TableCell(std::string text) {
+    for (std::size_t at = text.find('|'); at != std::string::npos; at = text.find('|', at + 2)) {
+        text.insert(at, "\\");
+    }
+    return text;
+}
+
+void WriteType(std::ostream& out, const ComponentType& type) {
+    out << "### " << type.Name() << "\n\n";
+    if (type.Fields().empty()) {
+        out << "No authored fields.\n";
+        return;
+    }
+    const std::unique_ptr<Component> fresh = type.Create();
+    out << "| Field | Type | Default | Editor range | Required |\n"
+        << "|---|---|---|---|---|\n";
+    for (const auto& field : type.Fields()) {
+        const auto& range = field->EditorRange();
+        out << "| `" << field->Name() << "` | " << field->Type().Describe() << " | `"
+            << TableCell(AsJson(field->Read(*fresh))) << "` | "
+            << (range ? ShortestText(range->min) + " to " + ShortestText(range->max) : "")
+            << " | " << (field->IsRequired() ? "yes" : "") << " |\n";
+    }
+}
+
+} // namespace
+
+void WriteComponentReference(std::ostream& out) {
+    WriteComponentReference(out, ComponentRegistry::Instance().All());
+}
+
+void WriteComponentReference(std::ostream& out, std::span<const ComponentType* const> types) {
+    if (types.empty()) {
+        out << "No components are registered.\n";
+    }
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        out << (i ? "\n" : "");
+        WriteType(out, *types[i]);
+    }
+}
+
+} // namespace Platform

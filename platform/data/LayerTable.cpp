@@ -1,0 +1,54 @@
+#include "platform/data/LayerTable.h"
+
+#include "platform/Layers.h"
+#include "platform/data/DataSite.h"
+#include "platform/data/JsonText.h"
+
+#include <array>
+#include <string>
+
+namespace Platform {
+namespace {
+
+int ReadIndex(const std::string& key, std::string_view file) {
+    const bool digits = !key.empty() && key.size() <= 2 && (key.size() == 1 || key[0] != '0') &&
+                        key.find_first_not_of("0123456789") == std::string::npos;
+    const int index = digits ? std::stoi(key) : -1;
+    if (index < 0 || index >= Layers::Count) {
+        Fail({file}, "key " + Brief(nlohmann::json(key)) +
+                         ": expected a layer index from 0 to 31");
+    }
+    return index;
+}
+
+} // namespace
+
+void DefineLayers(const nlohmann::json& table, std::string_view file) {
+    if (!table.is_object()) {
+        Fail({file}, "expected an object of layer names by index, found " + Brief(table));
+    }
+    std::array<std::string, Layers::Count> names;
+    for (int layer = 0; layer < Layers::Count; ++layer) {
+        names[static_cast<std::size_t>(layer)] = Layers::LayerToName(layer);
+    }
+    for (const auto& [key, name] : table.items()) {
+        const int index = ReadIndex(key, file);
+        if (!name.is_string() || name.get_ref<const std::string&>().empty()) {
+            Fail({file}, "layer " + key + ": expected a non-empty name, found " + Brief(name));
+        }
+        names[static_cast<std::size_t>(index)] = name.get<std::string>();
+    }
+    for (std::size_t a = 0; a < names.size(); ++a) {
+        for (std::size_t b = a + 1; b < names.size(); ++b) {
+            if (!names[a].empty() && names[a] == names[b]) {
+                Fail({file}, "layers " + std::to_string(a) + " and " + std::to_string(b) +
+                                 " share the name " + Brief(nlohmann::json(names[a])));
+            }
+        }
+    }
+    for (const auto& [key, name] : table.items()) {
+        Layers::Define(ReadIndex(key, file), name.get<std::string>());
+    }
+}
+
+} // namespace Platform

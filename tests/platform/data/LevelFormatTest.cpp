@@ -1,0 +1,115 @@
+#include "platform/ComponentType.h"
+#include "platform/data/ComponentReference.h"
+#include "tests/platform/data/LoaderTestSupport.h"
+
+#include <gmock/gmock.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+const fs::path LevelFormatDoc = fs::path{SKYHOIST_ASSETS}.parent_path() / "docs/level-format.md";
+constexpr std::string_view BeginMarker = "<!-- components:begin -->\n";
+constexpr std::string_view EndMarker = "<!-- components:end -->";
+
+std::string RunnerBinary() {
+    if (const char* fromEnvironment = std::getenv("SKYHOIST_BINARY")) {
+        return fromEnvironment;
+    }
+#ifdef SKYHOIST_BINARY
+    return SKYHOIST_BINARY;
+#else
+    return "skyhoist";
+#endif
+}
+
+// What `skyhoist --list-components` prints: the reference of the game's own components,
+// without the doubles this test binary registers.
+std::string RunnerComponentList() {
+    const std::string command = "'" + RunnerBinary() + "' --list-components";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) {
+        ADD_FAILURE() << "cannot run " << command;
+        return {};
+    }
+    std::string output;
+    char buffer[4096];
+    for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        output.append(buffer, read);
+    }
+    const int status = ::pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << command << " failed; it should print WriteComponentReference's output and exit 0";
+    return output;
+}
+
+std::string_view WithoutOuterBlankLines(std::string_view text) {
+    while (text.starts_with('\n')) {
+        text.remove_prefix(1);
+    }
+    while (text.ends_with('\n')) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+TEST(LevelFormat, DocumentListsTheGamesComponentsAsTheRunnerDoes) {
+    std::ifstream in{LevelFormatDoc};
+    ASSERT_TRUE(in) << "cannot read " << LevelFormatDoc;
+    std::string doc{std::istreambuf_iterator<char>{in}, {}};
+    in.close();
+    const auto begin = doc.find(BeginMarker);
+    const auto end = doc.find(EndMarker);
+    ASSERT_TRUE(begin != std::string::npos && end != std::string::npos && begin < end)
+        << LevelFormatDoc << " lost its component list markers";
+    const auto from = begin + BeginMarker.size();
+    const std::string listed = RunnerComponentList();
+
+    if (std::getenv("SKYHOIST_UPDATE_DOCS")) {
+        doc.replace(from, end - from, "\n" + std::string{WithoutOuterBlankLines(listed)} + "\n\n");
+        std::ofstream{LevelFormatDoc} << doc;
+        GTEST_SKIP() << "rewrote the component list in " << LevelFormatDoc;
+    }
+    EXPECT_EQ(WithoutOuterBlankLines(std::string_view{doc}.substr(from, end - from)),
+              WithoutOuterBlankLines(listed))
+        << "The component list in docs/level-format.md is out of date. Regenerate it with\n"
+           "  SKYHOIST_UPDATE_DOCS=1 build/skyhoist_tests --gtest_filter='LevelFormat.*'\n"
+           "or paste the output of `build/skyhoist --list-components` between the markers.";
+}
+
+const Platform::ComponentType& TypeOf(std::string_view name) {
+    return *Platform::ComponentRegistry::Instance().Find(name);
+}
+
+TEST(LevelFormat, ReferenceShowsEachFieldsTypeDefaultRangeAndNeed) {
+    const Platform::ComponentType* types[] = {&TypeOf("TestTether"), &TypeOf("TestProbe")};
+    std::ostringstream out;
+    Platform::WriteComponentReference(out, types);
+    const std::string text = out.str();
+    EXPECT_THAT(text, HasSubstr("### TestTether\n\n"
+                                "| Field | Type | Default | Editor range | Required |\n"
+                                "|---|---|---|---|---|\n"
+                                "| `anchor` | component TestBeacon | `null` |  | yes |\n"
+                                "| `slack` | float | `0.5` | 0 to 1 |  |\n"
+                                "\n### TestProbe\n"));
+    EXPECT_THAT(text, HasSubstr("| `count` | int | `3` | 0 to 100 |  |\n"));
+    EXPECT_THAT(text, HasSubstr("| `label` | string | `\"probe\"` |  |  |\n"));
+    EXPECT_THAT(text, HasSubstr("| `size` | Vec2 | `[1, 2]` |  |  |\n"));
+    EXPECT_THAT(text, HasSubstr("| `spawn` | template | `null` |  |  |\n"));
+    EXPECT_THAT(text, HasSubstr("| `weights` | list of float | `[]` | 0 to 1 |  |\n"));
+
+    std::ostringstream all;
+    Platform::WriteComponentReference(all);
+    EXPECT_LT(all.str().find("### TestBeacon\n"), all.str().find("### TestTether\n"))
+        << "sorted by name";
+}
+
+} // namespace

@@ -1,0 +1,54 @@
+#include "tests/platform/data/LoaderTestSupport.h"
+
+#include <atomic>
+#include <fstream>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace Testing {
+
+SKYHOIST_REGISTER_COMPONENT(TestBeacon, "TestBeacon");
+SKYHOIST_REGISTER_COMPONENT(TestStrobe, "TestStrobe");
+SKYHOIST_REGISTER_COMPONENT(TestProbe, "TestProbe");
+SKYHOIST_REGISTER_COMPONENT(TestTether, "TestTether");
+
+void TestProbe::DeclareFields(Platform::FieldDeclarations<TestProbe>& fields) {
+    fields.Add("armed", &TestProbe::armed);
+    fields.Add("count", &TestProbe::count).Range(0.0f, 100.0f);
+    fields.Add("speed", &TestProbe::speed).Range(0.0f, 10.0f);
+    fields.Add("label", &TestProbe::label);
+    fields.Add("size", &TestProbe::size);
+    fields.Add("offset", &TestProbe::offset);
+    fields.Add("target", &TestProbe::target);
+    fields.Add("anchor", &TestProbe::anchor);
+    fields.Add("beacon", &TestProbe::beacon);
+    fields.Add("spawn", &TestProbe::spawn);
+    fields.Add("beacons", &TestProbe::beacons);
+    fields.Add("weights", &TestProbe::weights).Range(0.0f, 1.0f);
+}
+
+TempAssets::TempAssets() {
+    static std::atomic<int> made{0};
+    _root = std::filesystem::temp_directory_path() /
+            ("skyhoist-loader-" + std::to_string(::getpid()) + "-" + std::to_string(made++)) /
+            "assets";
+    std::filesystem::remove_all(_root);
+    std::filesystem::create_directories(_root);
+}
+
+TempAssets::~TempAssets() {
+    std::error_code ignored;
+    std::filesystem::remove_all(_root.parent_path(), ignored);
+}
+
+void TempAssets::Write(const std::filesystem::path& file, std::string_view text) const {
+    const std::filesystem::path path = _root / file;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out{path, std::ios::binary | std::ios::trunc};
+    out << text;
+    if (!out) {
+        throw std::runtime_error{"cannot write " + path.string()};
+    }
+}
+
+} // namespace Testing
