@@ -1,6 +1,7 @@
 #include "app/Runner.h"
 
 #include "app/EventLog.h"
+#include "app/PositionGenerator.h"
 #include "app/SceneDump.h"
 #include "app/ScriptedInput.h"
 #include "platform/Engine.h"
@@ -26,7 +27,7 @@ constexpr float FrameSeconds = 1.0f / 60.0f;
 class SceneFiles {
 public:
     SceneFiles(std::filesystem::path assets, std::filesystem::path chosen)
-        : _assets(std::move(assets)), _chosen(std::move(chosen)) {}
+        : _assets(std::move(assets)), _chosen(std::filesystem::absolute(chosen)) {}
 
     std::string FirstScene() const { return _chosen.stem().string(); }
 
@@ -103,6 +104,17 @@ int RunHeadless(const RunnerOptions& options) {
     return 0;
 }
 
+int WritePositions(const RunnerOptions& options) {
+    if (options.seed) {
+        Platform::Random::Seed(*options.seed);
+    }
+    const int count =
+        GeneratePositions(SKYHOIST_ASSETS_DIR, options.generatePositionsIn, options.spawner);
+    std::printf("skyhoist: wrote %d positions for '%s' into %s\n", count, options.spawner.c_str(),
+                options.generatePositionsIn.string().c_str());
+    return 0;
+}
+
 } // namespace
 
 int Run(const RunnerOptions& options) {
@@ -110,11 +122,15 @@ int Run(const RunnerOptions& options) {
         Platform::WriteComponentReference(std::cout);
         return 0;
     }
-    if (!options.headless) {
-        std::fprintf(stderr, "skyhoist: this build has no window yet; run it with --headless\n");
-        return 2;
-    }
     try {
+        if (!options.generatePositionsIn.empty()) {
+            return WritePositions(options);
+        }
+        if (!options.headless) {
+            std::fprintf(stderr,
+                         "skyhoist: this build has no window yet; run it with --headless\n");
+            return 2;
+        }
         return RunHeadless(options);
     } catch (const std::exception& error) {  // bad data, scripts or output files
         std::fprintf(stderr, "skyhoist: %s\n", error.what());

@@ -19,6 +19,8 @@ struct RunnerOptions {
     int screenWidth = 1080;
     int screenHeight = 1920;
     bool listComponents = false;
+    std::filesystem::path generatePositionsIn;  // a level file to write positions into
+    std::string spawner;                        // the spawner's object path in that file
 };
 
 } // namespace Runner

@@ -45,6 +45,15 @@ void AddOptions(CLI::App& app, Runner::RunnerOptions& options) {
         ->type_name("WxH");
     app.add_flag("--list-components", options.listComponents,
                  "Print every component the data files can use, with its fields, and exit");
+    auto* generate = app.add_option(
+        "--generate-positions", options.generatePositionsIn,
+        "Level authoring: sample new stored positions for the --spawner of level FILE, write "
+        "them into FILE and exit");
+    app.add_option("--spawner", options.spawner,
+                   "Object path of the unit spawner for --generate-positions, from the file's "
+                   "root, such as \"Level 1/Route/Waypoint 0/Enemies\"")
+        ->needs(generate);
+    generate->needs("--spawner");
 }
 
 } // namespace

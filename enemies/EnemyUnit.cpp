@@ -20,6 +20,14 @@ void EnemyUnit::TakeDamage(float damage, Platform::Vec3, Platform::Vec3) {
     _currentHealth -= damage;
 }
 
+void EnemyUnit::DefeatNow() {
+    if (_isDefeated) {
+        return;
+    }
+    _currentHealth = 0.0f;
+    DefeatCheck();
+}
+
 void EnemyUnit::DefeatCheck() {
     if (_currentHealth > 0.0f) {
         return;

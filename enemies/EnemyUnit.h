@@ -31,6 +31,9 @@ public:
     bool IsHuman() const { return _isHuman; }
     float CurrentHealth() const { return _currentHealth; }
 
+    // Testers' shortcut: defeats the enemy as a fatal hit would.
+    void DefeatNow();
+
     // Strictly inside the screen and in front of the main camera.
     bool IsInScreen(const Platform::Transform& target);
     bool IsInScreen(Platform::Vec3 screenPosition) const;

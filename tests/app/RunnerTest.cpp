@@ -116,10 +116,14 @@ TEST_F(RunnerRun, DebugKeysCompleteAndFailTheLevel) {
 }
 
 TEST_F(RunnerRun, EscapeReloadsTheSceneFromTheNextFrame) {
+    ASSERT_EQ(Play(10, "").exitCode, 0);
+    const auto freshObjects = Dump()["objects"];
+
+    // Reloaded after frame 10, the new scene has run ten frames by frame 20.
     ASSERT_EQ(Play(20, "10 key Escape\n11 key H\n").exitCode, 0);
     const nlohmann::json dump = Dump();
     EXPECT_TRUE(HasObject(dump, "Game/Levels/Level 1")) << "the level order starts again";
-    EXPECT_EQ(dump["objects"].size(), 7u) << "nothing of the old scene is left";
+    EXPECT_EQ(dump["objects"], freshObjects) << "nothing of the old scene is left";
     EXPECT_THAT(FramesOf(Events(), "gameComplete"), ::testing::ElementsAre(11))
         << "the reloaded scene answers the debug keys";
 }
@@ -129,6 +133,32 @@ TEST_F(RunnerRun, SameSeedAndScriptGiveTheSameRun) {
     const std::string first = folder.Read("events.jsonl") + folder.Read("dump.json");
     ASSERT_EQ(Play(40, "3 key H\n").exitCode, 0);
     EXPECT_EQ(folder.Read("events.jsonl") + folder.Read("dump.json"), first);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RunnerRun, ARouteIsPlayedThroughWithTheEnemyKey) {
+    // K defeats every enemy shown: waypoint 0's have all come by frame 120.
+    ASSERT_EQ(Play(400, "120 key K\n300 key K\n").exitCode, 0);
+    const auto log = Events();
+    EXPECT_THAT(FramesOf(log, "enemyDefeated"), ::testing::Each(::testing::AnyOf(120, 300)));
+    EXPECT_THAT(FramesOf(log, "waypointClear"), ::testing::ElementsAre(120, 300));
+    EXPECT_THAT(FramesOf(log, "moveToNextWaypoint"), ::testing::ElementsAre(120));
+    EXPECT_THAT(FramesOf(log, "waypointsAllClear"), ::testing::ElementsAre(300));
+    EXPECT_THAT(FramesOf(log, "gameComplete"), ::testing::ElementsAre(300));
+    for (const auto& line : log) {
+        if (line["channel"] == "moveToNextWaypoint") {
+            EXPECT_EQ(line["payload"], "Game/Levels/Level 1/Route/Waypoint 1");
+        }
+    }
+    int soldiers = 0;
+    const nlohmann::json dump = Dump();
+    for (const auto& object : dump["objects"]) {
+        soldiers += object["path"].get<std::string>().ends_with("/Squad/Stand-in Soldier");
+    }
+    EXPECT_EQ(soldiers, 3 + 2) << "both waypoints brought their squad members";
 }
 
 } // namespace

@@ -1,0 +1,27 @@
+#include "flow/EnemyDebugKey.h"
+
+#include "enemies/EnemyUnit.h"
+#include "platform/ComponentType.h"
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+
+namespace ProjectHelper {
+
+SKYHOIST_REGISTER_COMPONENT(EnemyDebugKey, "EnemyDebugKey");
+
+void EnemyDebugKey::OnUpdate() {
+    if (!GetScene().GetEngine().Input().GetKeyDown(Platform::Key::K)) {
+        return;
+    }
+    _found.clear();
+    for (const Platform::Transform* root : GetScene().Roots()) {
+        root->GetSceneObject().GetComponentsInChildren(_found);
+    }
+    // The news a defeat raises destroys objects only at the frame's end, so
+    // the pointers stay good for this walk.
+    for (Skyhoist::EnemyUnit* enemy : _found) {
+        enemy->DefeatNow();
+    }
+}
+
+} // namespace ProjectHelper
