@@ -34,6 +34,8 @@ void UnitSpawner::DeclareFields(Platform::FieldDeclarations<UnitSpawner>& fields
     fields.Add("_startXNormal", &UnitSpawner::_startXNormal).Range(-1.0f, 1.0f);
     fields.Add("_startYNormal", &UnitSpawner::_startYNormal).Range(-1.0f, 1.0f);
     fields.Add("_isSpawnInFormationBox", &UnitSpawner::_isSpawnInFormationBox);
+    fields.AddRecord("_formationBox", &UnitSpawner::_formationBox, "FormationBox");
+    fields.AddRecord("_formationRadial", &UnitSpawner::_formationRadial, "FormationRadial");
 }
 
 int UnitSpawner::SpawnObjects(float spawnCD, float delaySpawn) {

@@ -47,10 +47,12 @@ void GameLogicController::OnWaypointClear(Waypoint&) {
     _currentWaypoint = WaypointAt(_currentWaypointIndex);
     const bool anyUncleared = std::any_of(_waypointArray.begin(), _waypointArray.end(),
                                           [](const auto& w) { return w && !w->IsClear(); });
-    Waypoint* current = _currentWaypoint.Get();
-    if (anyUncleared && current) {
-        current->EnterWaypoint();
-        EventCollection::moveToNextWaypoint.Invoke(*current);
+    if (anyUncleared) {
+        // A missing route entry stalls the route; it must not complete the level.
+        if (Waypoint* current = _currentWaypoint.Get()) {
+            current->EnterWaypoint();
+            EventCollection::moveToNextWaypoint.Invoke(*current);
+        }
         return;
     }
     EventCollection::waypointsAllClear.Invoke();

@@ -76,6 +76,7 @@ std::string FieldType::Describe() const {
     case Kind::Component: return "component " + ClassName(*componentClass);
     case Kind::Template: return "template";
     case Kind::List: return "list of " + element->Describe();
+    case Kind::Record: return "record " + recordName;
     }
     return "unknown";
 }

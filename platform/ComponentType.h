@@ -41,6 +41,8 @@ protected:
 private:
     template <class T>
     friend class FieldDeclarations;
+    template <class T, class R>
+    friend class RecordDeclarations;
 
     std::string _name;
     FieldType _type;
@@ -66,6 +68,74 @@ private:
     V T::*_member;
 };
 
+// A field of a record nested in a component (R inside T), set on the
+// component through the record.
+template <class T, class R, class V>
+class RecordMemberField final : public FieldInfo {
+public:
+    RecordMemberField(std::string name, R T::*record, V R::*member)
+        : FieldInfo(std::move(name), FieldCodec<V>::Type()), _record(record), _member(member) {}
+
+    void Apply(Component& component, const FieldValue& value,
+               const LinkResolver& links) const override {
+        FieldCodec<V>::Apply(static_cast<T&>(component).*_record.*_member, value, links);
+    }
+    FieldValue Read(const Component& component) const override {
+        return FieldCodec<V>::Read(static_cast<const T&>(component).*_record.*_member);
+    }
+
+private:
+    R T::*_record;
+    V R::*_member;
+};
+
+// The record itself: authored as one JSON object of its fields.
+class RecordField final : public FieldInfo {
+public:
+    RecordField(std::string name, FieldType type) : FieldInfo(std::move(name), std::move(type)) {}
+
+    void Apply(Component& component, const FieldValue& value,
+               const LinkResolver& links) const override {
+        if (const auto* record = std::get_if<RecordValue>(&value.value)) {
+            for (const auto& [field, fieldValue] : record->fields) {
+                field->Apply(component, fieldValue, links);
+            }
+        }
+    }
+    FieldValue Read(const Component& component) const override {
+        RecordValue record;
+        for (const auto& field : *Type().recordFields) {
+            record.fields.emplace_back(field.get(), field->Read(component));
+        }
+        return {std::move(record)};
+    }
+};
+
+// Handed to a record's DeclareFields(fields), which calls Add and Range the
+// way a component's declaration does.
+template <class T, class R>
+class RecordDeclarations {
+public:
+    RecordDeclarations(R T::*record, std::vector<std::unique_ptr<FieldInfo>>& fields)
+        : _record(record), _fields(fields) {}
+
+    template <class V, class Base>
+        requires std::is_base_of_v<Base, R>
+    RecordDeclarations& Add(std::string name, V Base::*member) {
+        _fields.push_back(std::make_unique<RecordMemberField<T, R, V>>(
+            std::move(name), _record, static_cast<V R::*>(member)));
+        return *this;
+    }
+    RecordDeclarations& Range(float min, float max) {
+        _fields.back()->_range = FieldInfo::Range{min, max};
+        return *this;
+    }
+
+private:
+    R T::*_record;
+    std::vector<std::unique_ptr<FieldInfo>>& _fields;
+};
+
 // Handed to a component class's DeclareFields. The member's own initialiser
 // is the field's default, so a default is written once, in the class.
 template <class T>
@@ -82,6 +152,19 @@ public:
     // The editor range of the field added last.
     FieldDeclarations& Range(float min, float max) {
         _fields.back()->_range = FieldInfo::Range{min, max};
+        return *this;
+    }
+    // A nested record whose class declares its own fields; `recordName`
+    // names it in messages and documentation.
+    template <class R>
+    FieldDeclarations& AddRecord(std::string name, R T::*record, std::string recordName) {
+        auto fields = std::make_shared<std::vector<std::unique_ptr<FieldInfo>>>();
+        RecordDeclarations<T, R> declarations{record, *fields};
+        R::DeclareFields(declarations);
+        FieldType type{FieldType::Kind::Record, nullptr, nullptr, nullptr};
+        type.recordName = std::move(recordName);
+        type.recordFields = std::move(fields);
+        _fields.push_back(std::make_unique<RecordField>(std::move(name), std::move(type)));
         return *this;
     }
     // Marks the field added last as one the data must set.

@@ -13,11 +13,12 @@
 namespace Platform {
 
 class ComponentType;
+class FieldInfo;
 
 // What a field holds, as the data files and their documentation see it.
 struct FieldType {
     enum class Kind { Bool, Int, Float, String, Vector2, Vector3, Object, Transform, Component, Template,
-                      List };
+                      List, Record };
     Kind kind;
     // For Component: the class, looked up in the registry by name when
     // needed, and the test that a component is of that class.
@@ -25,6 +26,9 @@ struct FieldType {
     bool (*accepts)(const Component&) = nullptr;
     // For List: the type of each element.
     std::shared_ptr<const FieldType> element;
+    // For Record: the record's name and its fields, each set on the component.
+    std::string recordName = {};
+    std::shared_ptr<const std::vector<std::unique_ptr<FieldInfo>>> recordFields = {};
 
     std::string Describe() const;
 };

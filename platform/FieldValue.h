@@ -4,11 +4,13 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
 namespace Platform {
 
+class FieldInfo;
 class ObjectTemplate;
 class SceneObject;
 using TemplatePtr = std::shared_ptr<const ObjectTemplate>;
@@ -20,10 +22,18 @@ struct NodeLink {
     int node = -1;  // -1 links nothing
 };
 
+struct FieldValue;
+
+// The authored values of a record nested in a component, such as a spawner's
+// formation settings: each with the field it sets.
+struct RecordValue {
+    std::vector<std::pair<const FieldInfo*, FieldValue>> fields;
+};
+
 // An authored value of a component field inside a template.
 struct FieldValue {
     std::variant<std::monostate, bool, int, float, std::string, Vec2, Vec3, NodeLink, TemplatePtr,
-                 std::vector<FieldValue>>
+                 std::vector<FieldValue>, RecordValue>
         value;
 };
 

@@ -32,6 +32,14 @@ std::string AsJson(const FieldValue& value) {
         std::string operator()(const TemplatePtr& v) const {
             return v ? "{\"template\": " + nlohmann::json(v->Name()).dump() + "}" : "null";
         }
+        std::string operator()(const RecordValue& record) const {
+            std::string text = "{";
+            for (const auto& [field, value] : record.fields) {
+                text += (text.size() > 1 ? ", " : "") + nlohmann::json(field->Name()).dump() +
+                        ": " + AsJson(value);
+            }
+            return text + "}";
+        }
         std::string operator()(const std::vector<FieldValue>& list) const {
             std::string text = "[";
             for (const FieldValue& element : list) {

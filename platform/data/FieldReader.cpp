@@ -88,8 +88,32 @@ FieldValue FieldReader::ReadAs(const FieldType& type, const Json& value, const C
         }
         return {std::move(elements)};
     }
+    case Kind::Record: return ReadRecord(type, value, context);
     }
     context.Reject(value, "a field type the loader does not know");
+}
+
+// A record is one JSON object of its own fields; each is read as a field of
+// its own, named "record.field" in messages.
+FieldValue FieldReader::ReadRecord(const FieldType& type, const Json& value,
+                                   const Context& context) {
+    if (!value.is_object()) {
+        context.Reject(value);
+    }
+    RecordValue record;
+    for (const auto& [key, element] : value.items()) {
+        const auto& fields = *type.recordFields;
+        const auto it = std::find_if(fields.begin(), fields.end(),
+                                     [&key](const auto& field) { return field->Name() == key; });
+        if (it == fields.end()) {
+            context.Reject(value, "record " + type.recordName + " has no field '" + key + "'");
+        }
+        const std::string name = context.field.Name() + "." + key;
+        DataSite site = context.site;
+        site.field = name;
+        record.fields.emplace_back(it->get(), ReadAs((*it)->Type(), element, Context{**it, site}));
+    }
+    return {std::move(record)};
 }
 
 FieldValue FieldReader::ReadNumber(const FieldType& type, const Json& value,

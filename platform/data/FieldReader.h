@@ -35,6 +35,8 @@ private:
     struct Context;
 
     FieldValue ReadAs(const FieldType& type, const nlohmann::json& value, const Context& context);
+    FieldValue ReadRecord(const FieldType& type, const nlohmann::json& value,
+                          const Context& context);
     FieldValue ReadNumber(const FieldType& type, const nlohmann::json& value,
                           const Context& context);
     FieldValue ReadVector(std::size_t size, const nlohmann::json& value, const Context& context);

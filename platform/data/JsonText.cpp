@@ -3,6 +3,7 @@
 #include "platform/data/DataSite.h"
 
 #include <charconv>
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -102,8 +103,13 @@ std::string Brief(const Json& value) {
 }
 
 std::string ShortestText(float value) {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
+    // Plain digits read better than "1e+05"; exponents only for the very large or small.
+    const float size = std::fabs(value);
+    const bool plain = size == 0.0f || (size >= 1e-4f && size < 1e9f);
+    char text[64];
+    const auto result = plain ? std::to_chars(text, text + sizeof text, value,
+                                              std::chars_format::fixed)
+                              : std::to_chars(text, text + sizeof text, value);
     return {text, result.ptr};
 }
 

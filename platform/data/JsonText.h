@@ -15,7 +15,7 @@ nlohmann::json ParseJson(std::string_view text, std::string_view file);
 // A value as compact JSON for messages, cut to about 60 characters.
 std::string Brief(const nlohmann::json& value);
 
-// The shortest text that reads back as the same float: 0.1f gives "0.1".
+// The shortest text that reads back as the same float: 0.1f gives "0.1", 1e5f "100000".
 std::string ShortestText(float value);
 
 } // namespace Platform

@@ -95,6 +95,10 @@ void ShiftLinks(FieldValue& value, int by) {
         for (FieldValue& element : *list) {
             ShiftLinks(element, by);
         }
+    } else if (auto* record = std::get_if<RecordValue>(&value.value)) {
+        for (auto& [field, fieldValue] : record->fields) {
+            ShiftLinks(fieldValue, by);
+        }
     }
 }
 

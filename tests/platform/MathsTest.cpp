@@ -1,4 +1,5 @@
 #include "platform/Maths.h"
+#include "tests/support/MathsMatchers.h"
 
 #include <gtest/gtest.h>
 
@@ -13,22 +14,11 @@ using namespace Platform;
 
 constexpr float Infinity = std::numeric_limits<float>::infinity();
 
-::testing::AssertionResult VecNear(Vec3 actual, Vec3 expected, float tolerance) {
-    if (glm::length(actual - expected) <= tolerance) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure()
-        << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not within "
-        << tolerance << " of (" << expected.x << ", " << expected.y << ", " << expected.z << ")";
-}
+using Testing::VecNear;
 
-// q and -q are the same rotation; compare them independently of Angle().
+// Rotations here come out of closed forms, so they must agree closely.
 ::testing::AssertionResult SameRotation(Quat actual, Quat expected) {
-    const float dot = std::abs(glm::dot(actual, expected));
-    if (dot >= 1.0f - 1e-6f) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << "|dot| of the rotations is " << dot;
+    return Testing::SameRotation(actual, expected, 1e-6f);
 }
 
 bool IsFinite(Quat q) {

@@ -1,4 +1,5 @@
 #include "platform/Transform.h"
+#include "tests/support/MathsMatchers.h"
 #include "tests/support/SceneFixture.h"
 
 #include <gmock/gmock.h>
@@ -14,23 +15,8 @@ using ::testing::ElementsAre;
 
 constexpr float Tolerance = 1e-4f;
 
-::testing::AssertionResult VecNear(Vec3 actual, Vec3 expected, float tolerance = Tolerance) {
-    if (glm::length(actual - expected) <= tolerance) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure()
-        << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not within "
-        << tolerance << " of (" << expected.x << ", " << expected.y << ", " << expected.z << ")";
-}
-
-// q and -q are the same rotation.
-::testing::AssertionResult SameRotation(Quat actual, Quat expected) {
-    const float dot = std::abs(glm::dot(actual, expected));
-    if (dot >= 1.0f - 1e-5f) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << "|dot| of the rotations is " << dot;
-}
+using Testing::SameRotation;
+using Testing::VecNear;
 
 ::testing::AssertionResult SameAngles(Vec3 actual, Vec3 expected) {
     const Vec3 delta{DeltaAngle(actual.x, expected.x), DeltaAngle(actual.y, expected.y),

@@ -1,5 +1,6 @@
 #include "platform/ComponentType.h"
 #include "platform/data/ComponentReference.h"
+#include "platform/data/TemplateLibrary.h"
 #include "tests/platform/data/LoaderTestSupport.h"
 
 #include <gmock/gmock.h>
@@ -19,6 +20,12 @@ using ::testing::HasSubstr;
 const fs::path LevelFormatDoc = fs::path{SKYHOIST_ASSETS}.parent_path() / "docs/level-format.md";
 constexpr std::string_view BeginMarker = "<!-- components:begin -->\n";
 constexpr std::string_view EndMarker = "<!-- components:end -->";
+
+std::string ReadDoc() {
+    std::ifstream in{LevelFormatDoc};
+    EXPECT_TRUE(in) << "cannot read " << LevelFormatDoc;
+    return {std::istreambuf_iterator<char>{in}, {}};
+}
 
 std::string RunnerBinary() {
     if (const char* fromEnvironment = std::getenv("SKYHOIST_BINARY")) {
@@ -62,10 +69,7 @@ std::string_view WithoutOuterBlankLines(std::string_view text) {
 }
 
 TEST(LevelFormat, DocumentListsTheGamesComponentsAsTheRunnerDoes) {
-    std::ifstream in{LevelFormatDoc};
-    ASSERT_TRUE(in) << "cannot read " << LevelFormatDoc;
-    std::string doc{std::istreambuf_iterator<char>{in}, {}};
-    in.close();
+    std::string doc = ReadDoc();
     const auto begin = doc.find(BeginMarker);
     const auto end = doc.find(EndMarker);
     ASSERT_TRUE(begin != std::string::npos && end != std::string::npos && begin < end)
@@ -83,6 +87,33 @@ TEST(LevelFormat, DocumentListsTheGamesComponentsAsTheRunnerDoes) {
         << "The component list in docs/level-format.md is out of date. Regenerate it with\n"
            "  SKYHOIST_UPDATE_DOCS=1 build/skyhoist_tests --gtest_filter='LevelFormat.*'\n"
            "or paste the output of `build/skyhoist --list-components` between the markers.";
+}
+
+// The example's files are its JSON blocks, each after a line naming it: `assets/<file>`.
+TEST(LevelFormat, ExampleLoadsWithTheGamesComponents) {
+    const std::string doc = ReadDoc();
+    Testing::TempAssets assets;
+    int files = 0;
+    for (auto block = doc.find("\n```json\n"); block != std::string::npos;
+         block = doc.find("\n```json\n", block + 1)) {
+        const auto caption = doc.rfind("\n`assets/", block);
+        const auto captionEnd = doc.find('`', caption + 2);
+        const auto body = block + 9;
+        const auto bodyEnd = doc.find("```", body);
+        if (caption == std::string::npos || doc.find("\n\n", caption + 1) + 1 != block) {
+            continue;  // a block that is not a file of the example
+        }
+        assets.Write(doc.substr(caption + 9, captionEnd - caption - 9),
+                     doc.substr(body, bodyEnd - body));
+        ++files;
+    }
+    ASSERT_EQ(files, 3) << "the example's files were not found in " << LevelFormatDoc;
+    try {
+        Platform::TemplateLibrary library{assets.Root()};
+        library.Load("levels/Level1.json");
+    } catch (const Platform::DataError& error) {
+        ADD_FAILURE() << "the example in docs/level-format.md no longer loads: " << error.what();
+    }
 }
 
 const Platform::ComponentType& TypeOf(std::string_view name) {

@@ -6,6 +6,10 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
 namespace {
 
 using Platform::SceneObject;
