@@ -8,7 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <fstream>
+#include <regex>
 
 namespace Runner {
 namespace {
@@ -18,6 +20,51 @@ using Json = nlohmann::ordered_json;
 std::runtime_error Failure(const std::filesystem::path& file, const std::string& path,
                            const std::string& what) {
     return std::runtime_error{file.string() + ": object '" + path + "': " + what};
+}
+
+// Stands in for the positions in the rewritten file until they are written
+// out by hand: the JSON writer would print the floats' long double expansions.
+constexpr const char* PositionsMark = "\"@@spawn-positions@@\"";
+
+// The shortest decimal that reads back as the same float.
+std::string Shortest(float value) {
+    char text[32];
+    return {text, std::to_chars(text, text + sizeof text, value).ptr};
+}
+
+// The positions one pair a line, indented like the line they start on.
+std::string PositionsText(const std::vector<Platform::Vec2>& positions, std::size_t indent) {
+    if (positions.empty()) {
+        return "[]";
+    }
+    std::string text = "[\n";
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        text += std::string(indent + 2, ' ') + "[" + Shortest(positions[i].x) + ", " +
+                Shortest(positions[i].y) + "]" + (i + 1 < positions.size() ? ",\n" : "\n");
+    }
+    return text + std::string(indent, ' ') + "]";
+}
+
+std::string WithPositions(std::string text, const std::vector<Platform::Vec2>& positions) {
+    const std::size_t at = text.find(PositionsMark);
+    const std::size_t lineStart = text.rfind('\n', at) + 1;
+    const std::size_t indent = text.find_first_not_of(' ', lineStart) - lineStart;
+    return text.replace(at, std::string_view{PositionsMark}.size(),
+                        PositionsText(positions, indent));
+}
+
+// Keeps arrays of numbers on one line, as designers write positions.
+std::string Compact(const std::string& text) {
+    static const std::regex numbers{R"(\[\s*(-?[0-9.eE+-]+(?:,\s*-?[0-9.eE+-]+)*)\s*\])"};
+    static const std::regex gaps{R"(,\s+)"};
+    std::string out;
+    auto last = text.cbegin();
+    for (std::sregex_iterator it{text.begin(), text.end(), numbers}, done; it != done; ++it) {
+        out.append(last, (*it)[0].first);
+        out += "[" + std::regex_replace((*it)[1].str(), gaps, ", ") + "]";
+        last = (*it)[0].second;
+    }
+    return out.append(last, text.cend());
 }
 
 std::vector<std::string> SplitPath(const std::string& path) {
@@ -87,20 +134,18 @@ int GeneratePositions(const std::filesystem::path& assets, const std::filesystem
         throw Failure(levelFile, spawnerPath, "expected an object with a UnitSpawner");
     }
     spawner->GeneratePosition();
-    Json positions = Json::array();
-    for (const Platform::Vec2& p : spawner->SpawnPositionList().value_or(
-             std::vector<Platform::Vec2>{})) {
-        positions.push_back({p.x, p.y});
-    }
+    const std::vector<Platform::Vec2> positions =
+        spawner->SpawnPositionList().value_or(std::vector<Platform::Vec2>{});
 
     Json document;
     std::ifstream{levelFile} >> document;
-    SpawnerEntry(document, names, levelFile, spawnerPath)["_spawnPositionList"] = positions;
+    SpawnerEntry(document, names, levelFile, spawnerPath)["_spawnPositionList"] =
+        std::string_view{PositionsMark}.substr(1, std::string_view{PositionsMark}.size() - 2);
     std::ofstream out{levelFile};
     if (!out) {
         throw Failure(levelFile, spawnerPath, "cannot write the level file back");
     }
-    out << document.dump(2) << '\n';
+    out << WithPositions(Compact(document.dump(2)), positions) << '\n';
     return static_cast<int>(positions.size());
 }
 

@@ -136,7 +136,9 @@ TemplateLibrary::Located TemplateLibrary::LocateData(const fs::path& folder,
         return {.problem = "expected a path relative to this file's folder"};
     }
     Located where = Locate(folder / relative);
-    if (!where.insideRoot) {
+    // Shipped files stay self-contained; a scene kept elsewhere (a bug report,
+    // a designer's scratch level) may reach into the assets.
+    if (!where.insideRoot && Locate(folder / ".").insideRoot) {
         where.problem = "the path leads out of the assets folder";
     } else if (!where.problem.empty()) {
         where.problem = where.problem + ": '" + where.display + "'";
