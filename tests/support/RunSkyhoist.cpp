@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace Testing {
@@ -22,10 +23,15 @@ TempFolder::~TempFolder() {
     std::filesystem::remove_all(_path, ignored);
 }
 
-std::filesystem::path TempFolder::Write(const std::string& name, const std::string& text) const {
+std::filesystem::path TempFolder::Write(const std::filesystem::path& name,
+                                        std::string_view text) const {
     const std::filesystem::path file = _path / name;
     std::filesystem::create_directories(file.parent_path());
-    std::ofstream{file} << text;
+    std::ofstream out{file, std::ios::binary | std::ios::trunc};
+    out << text;
+    if (!out) {
+        throw std::runtime_error{"cannot write " + file.string()};
+    }
     return file;
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace Testing {
 
@@ -24,8 +25,9 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& Path() const { return _path; }
-    // Writes `text` into a file of the folder and returns its path.
-    std::filesystem::path Write(const std::string& name, const std::string& text) const;
+    // Writes `text` into a file of the folder, making folders on the way, and
+    // returns its path.
+    std::filesystem::path Write(const std::filesystem::path& name, std::string_view text) const;
     std::string Read(const std::string& name) const;
 
 private:

@@ -27,28 +27,4 @@ void TestProbe::DeclareFields(Platform::FieldDeclarations<TestProbe>& fields) {
     fields.Add("weights", &TestProbe::weights).Range(0.0f, 1.0f);
 }
 
-TempAssets::TempAssets() {
-    static std::atomic<int> made{0};
-    _root = std::filesystem::temp_directory_path() /
-            ("skyhoist-loader-" + std::to_string(::getpid()) + "-" + std::to_string(made++)) /
-            "assets";
-    std::filesystem::remove_all(_root);
-    std::filesystem::create_directories(_root);
-}
-
-TempAssets::~TempAssets() {
-    std::error_code ignored;
-    std::filesystem::remove_all(_root.parent_path(), ignored);
-}
-
-void TempAssets::Write(const std::filesystem::path& file, std::string_view text) const {
-    const std::filesystem::path path = _root / file;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream out{path, std::ios::binary | std::ios::trunc};
-    out << text;
-    if (!out) {
-        throw std::runtime_error{"cannot write " + path.string()};
-    }
-}
-
 } // namespace Testing

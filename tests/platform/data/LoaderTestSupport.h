@@ -4,6 +4,7 @@
 #include "platform/ComponentType.h"
 #include "platform/Ref.h"
 #include "platform/SceneObject.h"
+#include "tests/support/RunSkyhoist.h"
 
 #include <filesystem>
 #include <string>
@@ -12,21 +13,19 @@
 
 namespace Testing {
 
-// A folder of data files under the system's temporary folder, removed with everything in
-// it when the object goes.
+// An assets folder of data files inside a temporary folder, so that paths
+// leading out of it still stay in the temporary folder.
 class TempAssets {
 public:
-    TempAssets();
-    ~TempAssets();
-    TempAssets(const TempAssets&) = delete;
-    TempAssets& operator=(const TempAssets&) = delete;
-
     const std::filesystem::path& Root() const { return _root; }
     // Writes `text` to `file` under the root, creating folders on the way.
-    void Write(const std::filesystem::path& file, std::string_view text) const;
+    void Write(const std::filesystem::path& file, std::string_view text) const {
+        _folder.Write("assets" / file, text);
+    }
 
 private:
-    std::filesystem::path _root;
+    TempFolder _folder;
+    std::filesystem::path _root = _folder.Path() / "assets";
 };
 
 // What component fields can point at.
