@@ -35,7 +35,7 @@ Waypoint* GameLogicController::WaypointAt(int index) const {
 
 void GameLogicController::OnFirstFrame() {
     _currentWaypoint = WaypointAt(_currentWaypointIndex);
-    if (Waypoint* first = _currentWaypoint.Get()) { EventCollection::moveToNextWaypoint.Invoke(*first);
+    if (Waypoint* first = _currentWaypoint.Get()) {
         first->EnterWaypoint();
     }
 }

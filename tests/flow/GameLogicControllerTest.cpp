@@ -131,7 +131,8 @@ TEST_P(EmptyLadderTest, FailsOnlyWhenNoSquadMemberIsLeftToPickUp) {
     EventCollection::squadMembersOnLadderAllDefeated.Invoke();
 
     const int left = c.squadMembers - c.defeats;
-    EXPECT_THAT(log.Lines(), ElementsAre("OnSquadMemberOnLadderAllDefeated_" + std::to_string(left)));
+    EXPECT_THAT(log.Lines(),
+                ElementsAre("OnSquadMemberOnLadderAllDefeated_" + std::to_string(left)));
     if (c.levelFails) {
         EXPECT_THAT(channels.Raised(),
                     ElementsAre("squadMembersOnLadderAllDefeated", "squadMembersAllDefeated"));
