@@ -13,6 +13,8 @@ using ::testing::ElementsAre;
 
 constexpr float Tolerance = 1e-4f;
 
+TweenOptions Linear() { return TweenOptions().Easing(Ease::Linear); }
+
 // A ring whose radius the tweens drive; it dies with its object.
 class Ring : public Component {
 public:
@@ -223,15 +225,20 @@ TEST_F(TweenControlTest, AxisTweenLeavesTheOtherCoordinatesToOtherCode) {
 
 // World and local tweens under a parent that is away from the origin.
 TEST_F(TweenControlTest, TransformTweensDriveTheirOwnProperty) {
+    using Start = TweenHandle (*)(Tweens&, Transform&, Vec3 end);
     struct Case {
         const char* name;
-        TweenHandle (Tweens::*start)(Transform&, Vec3, float, TweenOptions);
+        Start start;
         Vec3 (*read)(const Transform&);
     };
     const Case cases[] = {
-        {"Move", &Tweens::Move, [](const Transform& t) { return t.GetPosition(); }},
-        {"MoveLocal", &Tweens::MoveLocal, [](const Transform& t) { return t.GetLocalPosition(); }},
-        {"Scale", &Tweens::Scale, [](const Transform& t) { return t.GetLocalScale(); }},
+        {"Move", [](Tweens& t, Transform& x, Vec3 e) { return t.Move(x, e, 1.0f, Linear()); },
+         [](const Transform& t) { return t.GetPosition(); }},
+        {"MoveLocal",
+         [](Tweens& t, Transform& x, Vec3 e) { return t.MoveLocal(x, e, 1.0f, Linear()); },
+         [](const Transform& t) { return t.GetLocalPosition(); }},
+        {"Scale", [](Tweens& t, Transform& x, Vec3 e) { return t.Scale(x, e, 1.0f, Linear()); },
+         [](const Transform& t) { return t.GetLocalScale(); }},
     };
     SceneObject& parent = scene.CreateObject("Parent");
     parent.GetTransform().SetPosition(Vec3{100.0f, 0.0f, 0.0f});
@@ -241,7 +248,7 @@ TEST_F(TweenControlTest, TransformTweensDriveTheirOwnProperty) {
         child.SetLocalScale(Vec3{2.0f});
         const Vec3 start = c.read(child);
         const Vec3 end{4.0f, 6.0f, 8.0f};
-        (tweens.*c.start)(child, end, 1.0f, TweenOptions().Easing(Ease::Linear));
+        c.start(tweens, child, end);
         RunFrames(30);
         EXPECT_LT(glm::length(c.read(child) - (start + end) * 0.5f), Tolerance) << c.name;
         RunFrames(30);
