@@ -24,7 +24,7 @@ nlohmann::ordered_json PayloadJson(const Skyhoist::EventPayload& payload) {
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 EventLog::EventLog(std::FILE* out, const Platform::FrameClock& clock) : _out(out), _clock(clock) {
     assert(!current && "only one event log at a time");
@@ -40,10 +40,10 @@ EventLog::~EventLog() {
 
 void EventLog::Write(std::string_view channel, const Skyhoist::EventPayload& payload) {
     const nlohmann::ordered_json line = {{"frame", current->_clock.FrameCount()},
-                                 {"time", current->_clock.Time()},
-                                 {"channel", channel},
-                                 {"payload", PayloadJson(payload)}};
+                                         {"time", current->_clock.Time()},
+                                         {"channel", channel},
+                                         {"payload", PayloadJson(payload)}};
     std::fprintf(current->_out, "%s\n", line.dump().c_str());
 }
 
-} // namespace Runner
+}  // namespace Runner

@@ -24,4 +24,4 @@ private:
     const Platform::FrameClock& _clock;
 };
 
-} // namespace Runner
+}  // namespace Runner

@@ -96,8 +96,9 @@ Json& SpawnerEntry(Json& root, const std::vector<std::string>& names,
             }
         }
         if (!next || next->contains("template")) {
-            throw Failure(file, path, "expected a spawner written in this file, not inside a "
-                                      "template it places");
+            throw Failure(file, path,
+                          "expected a spawner written in this file, not inside a "
+                          "template it places");
         }
         node = next;
     }
@@ -111,7 +112,7 @@ Json& SpawnerEntry(Json& root, const std::vector<std::string>& names,
     throw Failure(file, path, "expected a UnitSpawner component");
 }
 
-} // namespace
+}  // namespace
 
 int GeneratePositions(const std::filesystem::path& assets, const std::filesystem::path& file,
                       const std::string& spawnerPath) {
@@ -123,11 +124,10 @@ int GeneratePositions(const std::filesystem::path& assets, const std::filesystem
     Platform::Engine engine;
     Platform::SceneObject& copy = engine.GetScene().Instantiate(*level);
     const std::vector<std::string> names = SplitPath(spawnerPath);
-    Platform::Transform* object =
-        names.front() == copy.GetName()
-            ? copy.GetTransform().Find(spawnerPath.substr(std::min(spawnerPath.size(),
-                                                                   names.front().size() + 1)))
-            : nullptr;
+    Platform::Transform* object = names.front() == copy.GetName()
+                                      ? copy.GetTransform().Find(spawnerPath.substr(
+                                            std::min(spawnerPath.size(), names.front().size() + 1)))
+                                      : nullptr;
     Skyhoist::UnitSpawner* spawner =
         object ? object->GetSceneObject().GetComponent<Skyhoist::UnitSpawner>() : nullptr;
     if (!spawner) {
@@ -149,4 +149,4 @@ int GeneratePositions(const std::filesystem::path& assets, const std::filesystem
     return static_cast<int>(positions.size());
 }
 
-} // namespace Runner
+}  // namespace Runner

@@ -13,4 +13,4 @@ namespace Runner {
 int GeneratePositions(const std::filesystem::path& assets, const std::filesystem::path& levelFile,
                       const std::string& spawnerPath);
 
-} // namespace Runner
+}  // namespace Runner

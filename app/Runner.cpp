@@ -69,8 +69,8 @@ void WriteDump(const Platform::Scene& scene, const std::filesystem::path& file) 
 
 int RunHeadless(const RunnerOptions& options) {
     const std::filesystem::path assets = SKYHOIST_ASSETS_DIR;
-    const SceneFiles scenes{assets,
-                            options.scene.empty() ? assets / "scenes" / "Game.json" : options.scene};
+    const SceneFiles scenes{
+        assets, options.scene.empty() ? assets / "scenes" / "Game.json" : options.scene};
     Platform::TemplateLibrary library{assets};
     std::optional<ScriptedInput> input;
     if (!options.input.empty()) {
@@ -81,8 +81,8 @@ int RunHeadless(const RunnerOptions& options) {
     }
 
     Platform::Engine engine;
-    engine.SetScreenSize({static_cast<float>(options.screenWidth),
-                          static_cast<float>(options.screenHeight)});
+    engine.SetScreenSize(
+        {static_cast<float>(options.screenWidth), static_cast<float>(options.screenHeight)});
     engine.SetInputSource(input ? &*input : nullptr);
     const auto loadScene = [&](Platform::Scene& scene, const std::string& name) {
         scene.Instantiate(*library.Load(scenes.PathOf(name)));
@@ -115,7 +115,7 @@ int WritePositions(const RunnerOptions& options) {
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int Run(const RunnerOptions& options) {
     if (options.listComponents) {
@@ -138,4 +138,4 @@ int Run(const RunnerOptions& options) {
     return 1;
 }
 
-} // namespace Runner
+}  // namespace Runner

@@ -13,9 +13,9 @@ struct RunnerOptions {
     bool headless = false;
     int frames = 600;
     std::optional<std::uint32_t> seed;
-    std::filesystem::path input;   // empty: no scripted input
-    std::string eventLog;          // empty: none; "-": standard output
-    std::filesystem::path dump;    // empty: none
+    std::filesystem::path input;  // empty: no scripted input
+    std::string eventLog;         // empty: none; "-": standard output
+    std::filesystem::path dump;   // empty: none
     int screenWidth = 1080;
     int screenHeight = 1920;
     bool listComponents = false;
@@ -23,4 +23,4 @@ struct RunnerOptions {
     std::string spawner;                        // the spawner's object path in that file
 };
 
-} // namespace Runner
+}  // namespace Runner

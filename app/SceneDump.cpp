@@ -28,7 +28,7 @@ void DumpObject(const Platform::SceneObject& object, nlohmann::ordered_json& out
     }
 }
 
-} // namespace
+}  // namespace
 
 nlohmann::ordered_json DumpScene(const Platform::Scene& scene) {
     nlohmann::ordered_json objects = nlohmann::ordered_json::array();
@@ -40,4 +40,4 @@ nlohmann::ordered_json DumpScene(const Platform::Scene& scene) {
             {"objects", std::move(objects)}};
 }
 
-} // namespace Runner
+}  // namespace Runner

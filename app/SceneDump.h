@@ -10,4 +10,4 @@ namespace Runner {
 // path, active flag, layer, world pose and the names of its components.
 nlohmann::ordered_json DumpScene(const Platform::Scene& scene);
 
-} // namespace Runner
+}  // namespace Runner

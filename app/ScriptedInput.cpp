@@ -72,7 +72,7 @@ ScriptedInput::Event ParseLine(const std::string& line, const std::string& where
     return event;
 }
 
-} // namespace
+}  // namespace
 
 ScriptedInput ScriptedInput::FromFile(const std::filesystem::path& file) {
     std::ifstream stream{file};
@@ -104,12 +104,20 @@ void ScriptedInput::Poll(std::int64_t frame, Platform::InputState& input) {
             continue;  // a frame that was never run, such as 0
         }
         switch (event.kind) {
-        case Kind::Key: input.PressKey(event.key); break;
-        case Kind::Down: input.PointerDown(event.position); break;
-        case Kind::Move: input.PointerMove(event.position); break;
-        case Kind::Up: input.PointerUp(event.position); break;
+            case Kind::Key:
+                input.PressKey(event.key);
+                break;
+            case Kind::Down:
+                input.PointerDown(event.position);
+                break;
+            case Kind::Move:
+                input.PointerMove(event.position);
+                break;
+            case Kind::Up:
+                input.PointerUp(event.position);
+                break;
         }
     }
 }
 
-} // namespace Runner
+}  // namespace Runner

@@ -40,4 +40,4 @@ private:
     std::size_t _next = 0;
 };
 
-} // namespace Runner
+}  // namespace Runner

@@ -56,7 +56,7 @@ void AddOptions(CLI::App& app, Runner::RunnerOptions& options) {
     generate->needs("--spawner");
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Skyhoist: steer the helicopter, pick up your squad, clear every waypoint."};

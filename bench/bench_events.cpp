@@ -53,4 +53,4 @@ void BM_DirectCalls(benchmark::State& state) {
 }
 BENCHMARK(BM_DirectCalls)->Arg(1)->Arg(10);
 
-} // namespace
+}  // namespace

@@ -52,4 +52,4 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainVirtualLoop)->Arg(1000)->Arg(10000);
 
-} // namespace
+}  // namespace

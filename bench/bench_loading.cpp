@@ -25,8 +25,8 @@ Platform::ObjectTemplate HundredObjects() {
     for (int w = 0; w < 11; ++w) {
         Platform::TemplateNode waypoint{.name = "Waypoint " + std::to_string(w)};
         for (int u = 0; u < 8; ++u) {
-            waypoint.children.push_back({.name = "Unit " + std::to_string(u),
-                                         .localPosition = {float(u), 0.0f, float(w)}});
+            waypoint.children.push_back(
+                {.name = "Unit " + std::to_string(u), .localPosition = {float(u), 0.0f, float(w)}});
         }
         root.children.push_back(std::move(waypoint));
     }
@@ -44,4 +44,4 @@ void BM_CopyHundredObjectTemplate(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyHundredObjectTemplate)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace

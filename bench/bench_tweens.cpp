@@ -61,4 +61,4 @@ void BM_PlainPositionLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainPositionLoop)->Arg(100)->Arg(1000);
 
-} // namespace
+}  // namespace

@@ -12,8 +12,7 @@ GameEvent<> EventCollection::pressRetryButton{"pressRetryButton"};
 GameEvent<> EventCollection::debugRetry{"debugRetry"};
 GameEvent<> EventCollection::debugNextLevel{"debugNextLevel"};
 GameEvent<Platform::Vec3> EventCollection::helicopterMove{"helicopterMove"};
-GameEvent<Platform::Vec3> EventCollection::lastAvailableLadderYMove{
-    "lastAvailableLadderYMove"};
+GameEvent<Platform::Vec3> EventCollection::lastAvailableLadderYMove{"lastAvailableLadderYMove"};
 GameEvent<int> EventCollection::squadMemberAmountUpdate{"squadMemberAmountUpdate"};
 GameEvent<SquadMember&> EventCollection::squadMemberDefeated{"squadMemberDefeated"};
 GameEvent<EnemyUnit&> EventCollection::enemyDefeated{"enemyDefeated"};
@@ -24,4 +23,4 @@ GameEvent<> EventCollection::waypointsAllClear{"waypointsAllClear"};
 GameEvent<> EventCollection::squadMembersOnLadderAllDefeated{"squadMembersOnLadderAllDefeated"};
 GameEvent<> EventCollection::squadMembersAllDefeated{"squadMembersAllDefeated"};
 
-} // namespace Skyhoist
+}  // namespace Skyhoist

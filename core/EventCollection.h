@@ -37,4 +37,4 @@ public:
     static GameEvent<> squadMembersAllDefeated;
 };
 
-} // namespace Skyhoist
+}  // namespace Skyhoist

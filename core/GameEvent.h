@@ -86,7 +86,7 @@ public:
     class Handler {
     public:
         template <auto Method>
-            requires MemberMethod<Method>
+        requires MemberMethod<Method>
         static Handler Of(ReceiverOf<Method>* receiver) {
             static_assert(std::is_invocable_v<decltype(Method), ReceiverOf<Method>&, Payload&...>,
                           "this method cannot take the channel's payload");
@@ -95,7 +95,7 @@ public:
         }
 
         template <auto Function>
-            requires FreeFunction<Function>
+        requires FreeFunction<Function>
         static Handler Of() {
             static_assert(std::is_invocable_v<decltype(Function), Payload&...>,
                           "this function cannot take the channel's payload");
@@ -145,28 +145,20 @@ public:
     }
 
     template <auto Method, class C>
-        requires MemberMethod<Method>
-    void AddListener(C* receiver) {
-        AddListener(Handler::template Of<Method>(receiver));
-    }
+    requires MemberMethod<Method>
+    void AddListener(C* receiver) { AddListener(Handler::template Of<Method>(receiver)); }
 
     template <auto Method, class C>
-        requires MemberMethod<Method>
-    void RemoveListener(C* receiver) {
-        RemoveListener(Handler::template Of<Method>(receiver));
-    }
+    requires MemberMethod<Method>
+    void RemoveListener(C* receiver) { RemoveListener(Handler::template Of<Method>(receiver)); }
 
     template <auto Function>
-        requires FreeFunction<Function>
-    void AddListener() {
-        AddListener(Handler::template Of<Function>());
-    }
+    requires FreeFunction<Function>
+    void AddListener() { AddListener(Handler::template Of<Function>()); }
 
     template <auto Function>
-        requires FreeFunction<Function>
-    void RemoveListener() {
-        RemoveListener(Handler::template Of<Function>());
-    }
+    requires FreeFunction<Function>
+    void RemoveListener() { RemoveListener(Handler::template Of<Function>()); }
 
     // Calls the handlers held when the call begins, in order. A handler that throws
     // ends the dispatch and the exception reaches the caller.
@@ -208,7 +200,7 @@ private:
     std::shared_ptr<const List> _action;
 };
 
-} // namespace Detail
+}  // namespace Detail
 
 // Installs the observer of every channel; null turns it off.
 inline void SetChannelObserver(ChannelObserver observer) { Detail::ObserverSlot() = observer; }
@@ -225,4 +217,4 @@ public:
     using EventChannel::EventChannel;
 };
 
-} // namespace Skyhoist
+}  // namespace Skyhoist

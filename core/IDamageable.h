@@ -14,4 +14,4 @@ protected:
     ~IDamageable() = default;
 };
 
-} // namespace Skyhoist
+}  // namespace Skyhoist

@@ -63,4 +63,4 @@ bool EnemyUnit::IsInScreen(Platform::Vec3 screenPosition) const {
            screenPosition.x < screen.x && screenPosition.y < screen.y;
 }
 
-} // namespace Skyhoist
+}  // namespace Skyhoist

@@ -4,8 +4,7 @@ namespace Skyhoist {
 
 SKYHOIST_REGISTER_COMPONENT(EnemyWithHealthBar, "EnemyWithHealthBar");
 
-void EnemyWithHealthBar::DeclareFields(
-    Platform::FieldDeclarations<EnemyWithHealthBar>& fields) {
+void EnemyWithHealthBar::DeclareFields(Platform::FieldDeclarations<EnemyWithHealthBar>& fields) {
     DeclareHealthBarFields(fields);
 }
 
@@ -31,4 +30,4 @@ void EnemyWithHealthBar::TryUpdateHealthBar() {
     }
 }
 
-} // namespace Skyhoist
+}  // namespace Skyhoist

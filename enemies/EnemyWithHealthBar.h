@@ -33,4 +33,4 @@ void EnemyWithHealthBar::DeclareHealthBarFields(Platform::FieldDeclarations<T>& 
                                         &EnemyWithHealthBar::_currentHealthBar));
 }
 
-} // namespace Skyhoist
+}  // namespace Skyhoist

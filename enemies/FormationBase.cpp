@@ -26,4 +26,4 @@ Vec3 FormationBase::FinishPoint(Vec3 position) const {
     return (position + GetNoise(position)) * _spread;
 }
 
-} // namespace Skyhoist
+}  // namespace Skyhoist

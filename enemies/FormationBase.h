@@ -91,4 +91,4 @@ private:
     float _spread = 1.0f;
 };
 
-} // namespace Skyhoist
+}  // namespace Skyhoist

@@ -11,7 +11,7 @@ using Platform::Vec3;
 // The default rounding mode sends exact halves to the even neighbour.
 float RoundHalfToEven(float value) { return std::nearbyint(value); }
 
-} // namespace
+}  // namespace
 
 void FormationBox::InitializeFormation(int formationTotalAmount) {
     const float total = static_cast<float>(formationTotalAmount);
@@ -53,9 +53,9 @@ bool FormationBox::IsOnOuterEdges(int x, int z) const {
 
 Vec3 FormationBox::PositionAt(int x, int z) const {
     const Vec3 middleOffset{static_cast<float>(_unitWidth) * 0.5f, 0.0f,
-        static_cast<float>(_unitDepth) * 0.5f};
+                            static_cast<float>(_unitDepth) * 0.5f};
     const float shift = z % 2 != 0 ? _offset : 0.0f;
     return Vec3{static_cast<float>(x) + shift, 0.0f, static_cast<float>(z)} - middleOffset;
 }
 
-} // namespace Skyhoist
+}  // namespace Skyhoist

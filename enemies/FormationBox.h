@@ -44,4 +44,4 @@ private:
     int _unitDepth = _NOT_SIZED;
 };
 
-} // namespace Skyhoist
+}  // namespace Skyhoist

@@ -34,4 +34,4 @@ Vec3 FormationRadial::PositionAt(int ring, int step, float ringOffset, int amoun
     return {std::cos(angle) * radius, 0.0f, std::sin(angle) * radius};
 }
 
-} // namespace Skyhoist
+}  // namespace Skyhoist

@@ -43,4 +43,4 @@ private:
     float _ringWidthOffset = 0.0f;
 };
 
-} // namespace Skyhoist
+}  // namespace Skyhoist

@@ -20,7 +20,7 @@ int CellCount(float length, float cellSize) {
     return count > 0.0f ? static_cast<int>(count) : 0;
 }
 
-} // namespace
+}  // namespace
 
 PoissonDiscSampling::IndexGrid::IndexGrid(Vec2 sampleRegionSize, float cellSize)
     : _columns(CellCount(sampleRegionSize.x, cellSize)),
@@ -33,8 +33,9 @@ int PoissonDiscSampling::CellOf(float coordinate, float cellSize, int cellCount)
     return std::min(static_cast<int>(std::floor(coordinate / cellSize)), cellCount - 1);
 }
 
-std::optional<std::vector<Vec2>> PoissonDiscSampling::GeneratePoints(float sampleRadius,
-    Vec2 sampleRegionSize, Vec2 startNormal, Vec2 offsetPivot, int numSamplesBeforeRejection) {
+std::optional<std::vector<Vec2>> PoissonDiscSampling::GeneratePoints(
+    float sampleRadius, Vec2 sampleRegionSize, Vec2 startNormal, Vec2 offsetPivot,
+    int numSamplesBeforeRejection) {
     // Asked as "not at least" so that a NaN radius gives no list either.
     if (!(sampleRadius >= MinimumRadius)) {
         return std::nullopt;
@@ -48,8 +49,9 @@ std::optional<std::vector<Vec2>> PoissonDiscSampling::GeneratePoints(float sampl
     while (!spawnPoints.empty()) {
         const int k = Random::Range(0, static_cast<int>(spawnPoints.size()));
         const auto at = spawnPoints.begin() + k;
-        const std::optional<Vec2> accepted = TryAround(*at, sampleRadius, sampleRegionSize,
-            offset, spawnedPoints, indexGrid, numSamplesBeforeRejection);
+        const std::optional<Vec2> accepted =
+            TryAround(*at, sampleRadius, sampleRegionSize, offset, spawnedPoints, indexGrid,
+                      numSamplesBeforeRejection);
         if (!accepted) {
             spawnPoints.erase(at);
             continue;
@@ -64,8 +66,10 @@ std::optional<std::vector<Vec2>> PoissonDiscSampling::GeneratePoints(float sampl
 }
 
 std::optional<Vec2> PoissonDiscSampling::TryAround(Vec2 centre, float sampleRadius,
-    Vec2 sampleRegionSize, Vec2 offset, const std::vector<Vec2>& spawnedPoints,
-    const IndexGrid& indexGrid, int numSamplesBeforeRejection) {
+                                                   Vec2 sampleRegionSize, Vec2 offset,
+                                                   const std::vector<Vec2>& spawnedPoints,
+                                                   const IndexGrid& indexGrid,
+                                                   int numSamplesBeforeRejection) {
     const float cellSize = CellSize(sampleRadius);
     for (int i = 0; i < numSamplesBeforeRejection; ++i) {
         // The angle is drawn before the distance; seeded runs depend on that order.
@@ -73,7 +77,7 @@ std::optional<Vec2> PoissonDiscSampling::TryAround(Vec2 centre, float sampleRadi
         const float distance = Random::Range(sampleRadius, 2.0f * sampleRadius);
         const Vec2 candidate = centre + Vec2{std::sin(angle), std::cos(angle)} * distance;
         if (IsValid(candidate, sampleRegionSize, cellSize, sampleRadius * sampleRadius, offset,
-                spawnedPoints, indexGrid)) {
+                    spawnedPoints, indexGrid)) {
             return candidate;
         }
     }
@@ -81,8 +85,9 @@ std::optional<Vec2> PoissonDiscSampling::TryAround(Vec2 centre, float sampleRadi
 }
 
 bool PoissonDiscSampling::IsValid(Vec2 candidate, Vec2 sampleRegionSize, float cellSize,
-    float radiusSquare, Vec2 offset, const std::vector<Vec2>& spawnedPoints,
-    const IndexGrid& indexGrid) {
+                                  float radiusSquare, Vec2 offset,
+                                  const std::vector<Vec2>& spawnedPoints,
+                                  const IndexGrid& indexGrid) {
     // Written as "not inside" so that a NaN candidate is rejected too.
     const bool inside = candidate.x >= 0.0f && candidate.x < sampleRegionSize.x &&
                         candidate.y >= 0.0f && candidate.y < sampleRegionSize.y;
@@ -109,4 +114,4 @@ bool PoissonDiscSampling::IsValid(Vec2 candidate, Vec2 sampleRegionSize, float c
     return true;
 }
 
-} // namespace ProjectHelper
+}  // namespace ProjectHelper

@@ -41,15 +41,16 @@ public:
     // -1 the lower edge, 1 the upper edge); the seed itself is never output. Each active point
     // gets numSamplesBeforeRejection tries before it is dropped. A radius below 0.001 gives no
     // list at all, which differs from an empty one.
-    static std::optional<std::vector<Platform::Vec2>> GeneratePoints(float sampleRadius,
-        Platform::Vec2 sampleRegionSize, Platform::Vec2 startNormal, Platform::Vec2 offsetPivot,
-        int numSamplesBeforeRejection);
+    static std::optional<std::vector<Platform::Vec2>> GeneratePoints(
+        float sampleRadius, Platform::Vec2 sampleRegionSize, Platform::Vec2 startNormal,
+        Platform::Vec2 offsetPivot, int numSamplesBeforeRejection);
 
     // Whether a candidate in region coordinates lies in the region, lower edges included and
     // upper edges not, and no nearer than the radius to any point already output.
     static bool IsValid(Platform::Vec2 candidate, Platform::Vec2 sampleRegionSize, float cellSize,
-        float radiusSquare, Platform::Vec2 offset, const std::vector<Platform::Vec2>& spawnedPoints,
-        const IndexGrid& indexGrid);
+                        float radiusSquare, Platform::Vec2 offset,
+                        const std::vector<Platform::Vec2>& spawnedPoints,
+                        const IndexGrid& indexGrid);
 
     // A cell's diagonal equals the radius, so a cell holds at most one point.
     static float CellSize(float sampleRadius);
@@ -60,9 +61,11 @@ private:
     static int CellOf(float coordinate, float cellSize, int cellCount);
 
     static std::optional<Platform::Vec2> TryAround(Platform::Vec2 centre, float sampleRadius,
-        Platform::Vec2 sampleRegionSize, Platform::Vec2 offset,
-        const std::vector<Platform::Vec2>& spawnedPoints, const IndexGrid& indexGrid,
-        int numSamplesBeforeRejection);
+                                                   Platform::Vec2 sampleRegionSize,
+                                                   Platform::Vec2 offset,
+                                                   const std::vector<Platform::Vec2>& spawnedPoints,
+                                                   const IndexGrid& indexGrid,
+                                                   int numSamplesBeforeRejection);
 };
 
-} // namespace ProjectHelper
+}  // namespace ProjectHelper

@@ -20,7 +20,7 @@ namespace {
 constexpr float DelayTolerance = 1e-5f;
 constexpr int SamplesBeforeRejection = 30;
 
-} // namespace
+}  // namespace
 
 void UnitSpawner::DeclareFields(Platform::FieldDeclarations<UnitSpawner>& fields) {
     fields.Add("_spawnerTransform", &UnitSpawner::_spawnerTransform).Required();
@@ -48,8 +48,8 @@ int UnitSpawner::SpawnObjects(float spawnCD, float delaySpawn) {
     }
     const int copies = CopiesPerRun();
     if (copies < _spawnAmount) {
-        Platform::DebugLog::Write("UnitSpawner '" + GetTransform().GetPath() + "': " +
-                                  std::to_string(_spawnPositionList->size()) +
+        Platform::DebugLog::Write("UnitSpawner '" + GetTransform().GetPath() +
+                                  "': " + std::to_string(_spawnPositionList->size()) +
                                   " stored positions for " + std::to_string(_spawnAmount) +
                                   " units; spawning " + std::to_string(copies));
     }
@@ -89,9 +89,9 @@ void UnitSpawner::SpawnObject(Platform::Vec3 prespawnedPosition) {
                                   "': no reference point or template to spawn");
         return;
     }
-    Platform::SceneObject& copy = GetScene().Instantiate(
-        *_spawnObjectTemplate, reference->GetPosition() + prespawnedPosition,
-        Platform::Quat{1.0f, 0.0f, 0.0f, 0.0f}, &GetTransform());
+    Platform::SceneObject& copy =
+        GetScene().Instantiate(*_spawnObjectTemplate, reference->GetPosition() + prespawnedPosition,
+                               Platform::Quat{1.0f, 0.0f, 0.0f, 0.0f}, &GetTransform());
     Platform::Transform& transform = copy.GetTransform();
     const Platform::Vec3 scale = transform.GetLocalScale();
     transform.SetLocalScale(scale * 0.5f);
@@ -101,9 +101,9 @@ void UnitSpawner::SpawnObject(Platform::Vec3 prespawnedPosition) {
 }
 
 std::optional<std::vector<Platform::Vec2>> UnitSpawner::SamplePositions() const {
-    return ProjectHelper::PoissonDiscSampling::GeneratePoints(
-        _sampleRadius, _sampleRegionSize, {_startXNormal, _startYNormal}, _offsetPivot,
-        SamplesBeforeRejection);
+    return ProjectHelper::PoissonDiscSampling::GeneratePoints(_sampleRadius, _sampleRegionSize,
+                                                              {_startXNormal, _startYNormal},
+                                                              _offsetPivot, SamplesBeforeRejection);
 }
 
 void UnitSpawner::GeneratePosition() { _spawnPositionList = SamplePositions(); }
@@ -160,4 +160,4 @@ void UnitSpawner::ClearSpawnedList() {
     }
 }
 
-} // namespace Skyhoist
+}  // namespace Skyhoist

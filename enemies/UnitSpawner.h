@@ -67,4 +67,4 @@ private:
     std::vector<Platform::Ref<Platform::SceneObject>> _spawnObjectList;
 };
 
-} // namespace Skyhoist
+}  // namespace Skyhoist

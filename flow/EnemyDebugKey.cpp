@@ -24,4 +24,4 @@ void EnemyDebugKey::OnUpdate() {
     }
 }
 
-} // namespace ProjectHelper
+}  // namespace ProjectHelper

@@ -20,4 +20,4 @@ private:
     std::vector<Skyhoist::EnemyUnit*> _found;  // reused between presses
 };
 
-} // namespace ProjectHelper
+}  // namespace ProjectHelper

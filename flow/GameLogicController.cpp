@@ -10,8 +10,7 @@ namespace Skyhoist {
 
 SKYHOIST_REGISTER_COMPONENT(GameLogicController, "GameLogicController");
 
-void GameLogicController::DeclareFields(
-    Platform::FieldDeclarations<GameLogicController>& fields) {
+void GameLogicController::DeclareFields(Platform::FieldDeclarations<GameLogicController>& fields) {
     fields.Add("_waypointArray", &GameLogicController::_waypointArray);
     fields.Add("_helicopter", &GameLogicController::_helicopter);
 }
@@ -68,4 +67,4 @@ void GameLogicController::OnSquadMemberOnLadderAllDefeated() {
     EventCollection::squadMembersAllDefeated.Invoke();
 }
 
-} // namespace Skyhoist
+}  // namespace Skyhoist

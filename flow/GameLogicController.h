@@ -40,4 +40,4 @@ private:
     int _currentWaypointIndex = 0;
 };
 
-} // namespace Skyhoist
+}  // namespace Skyhoist

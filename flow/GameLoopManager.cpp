@@ -23,7 +23,7 @@ void LogSkippedLevel(const char* reason, int levelIndex) {
                               std::to_string(levelIndex) + " not loaded");
 }
 
-} // namespace
+}  // namespace
 
 void GameLoopManager::DeclareFields(Platform::FieldDeclarations<GameLoopManager>& fields) {
     fields.Add("_levelList", &GameLoopManager::_levelList);
@@ -160,4 +160,4 @@ void GameLoopManager::UnregisterEvents() {
     EventCollection::squadMembersAllDefeated.RemoveListener<&GameLoopManager::GameFail>(this);
 }
 
-} // namespace Skyhoist
+}  // namespace Skyhoist

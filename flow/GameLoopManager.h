@@ -53,4 +53,4 @@ private:
     std::vector<int> _shuffleLevelIndexList;
 };
 
-} // namespace Skyhoist
+}  // namespace Skyhoist

@@ -36,4 +36,4 @@ void SceneDebugger::DetectResetLevel() {
     }
 }
 
-} // namespace ProjectHelper
+}  // namespace ProjectHelper

@@ -16,4 +16,4 @@ private:
     void DetectResetLevel();
 };
 
-} // namespace ProjectHelper
+}  // namespace ProjectHelper

@@ -76,4 +76,4 @@ void Waypoint::OnSquadMemberDefeated(SquadMember&) {
     }
 }
 
-} // namespace Skyhoist
+}  // namespace Skyhoist

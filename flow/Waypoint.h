@@ -49,4 +49,4 @@ private:
     int _squadMemberAmount = 0;
 };
 
-} // namespace Skyhoist
+}  // namespace Skyhoist

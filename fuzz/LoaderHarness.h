@@ -10,11 +10,11 @@
 #include "platform/Scene.h"
 #include "platform/data/TemplateLibrary.h"
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 namespace Testing {
@@ -172,4 +172,4 @@ private:
     std::filesystem::path _folder;
 };
 
-} // namespace Testing
+}  // namespace Testing

@@ -53,4 +53,4 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
     return transform.GetPosition() + transform.GetRotation() * Vec3{x, y, screen.z};
 }
 
-} // namespace Platform
+}  // namespace Platform

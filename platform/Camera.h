@@ -34,4 +34,4 @@ private:
     float _farClipPlane = 1000.0f;
 };
 
-} // namespace Platform
+}  // namespace Platform

@@ -44,4 +44,4 @@ void Component::ScheduleCall(float seconds, void (*call)(Component&)) {
     GetScene().Routines().ScheduleCall(*this, seconds, call);
 }
 
-} // namespace Platform
+}  // namespace Platform

@@ -80,8 +80,8 @@ private:
     MomentSet _moments = 0;
     bool _enabled = true;
     bool _created = false;
-    bool _isLive = false;    // enabled and in an active hierarchy: in the moment lists
-    bool _started = false;   // has had its first-frame call
+    bool _isLive = false;   // enabled and in an active hierarchy: in the moment lists
+    bool _started = false;  // has had its first-frame call
     int _listSlot[4] = {-1, -1, -1, -1};
 };
 
@@ -91,4 +91,4 @@ void Component::CallAfter(float seconds) {
     ScheduleCall(seconds, [](Component& self) { (static_cast<Owner&>(self).*Method)(); });
 }
 
-} // namespace Platform
+}  // namespace Platform

@@ -1,8 +1,8 @@
 #include "platform/ComponentType.h"
 
+#include <cxxabi.h>
 #include <algorithm>
 #include <cassert>
-#include <cxxabi.h>
 
 namespace Platform {
 
@@ -54,7 +54,7 @@ std::string Demangle(const std::type_info& type) {
     return readable;
 }
 
-} // namespace
+}  // namespace
 
 std::string ClassName(const std::type_info& type) {
     const ComponentType* registered = ComponentRegistry::Instance().Find(type);
@@ -65,20 +65,32 @@ std::string ComponentTypeName(const Component& component) { return ClassName(typ
 
 std::string FieldType::Describe() const {
     switch (kind) {
-    case Kind::Bool: return "bool";
-    case Kind::Int: return "int";
-    case Kind::Float: return "float";
-    case Kind::String: return "string";
-    case Kind::Vector2: return "Vec2";
-    case Kind::Vector3: return "Vec3";
-    case Kind::Object: return "object";
-    case Kind::Transform: return "transform";
-    case Kind::Component: return "component " + ClassName(*componentClass);
-    case Kind::Template: return "template";
-    case Kind::List: return "list of " + element->Describe();
-    case Kind::Record: return "record " + recordName;
+        case Kind::Bool:
+            return "bool";
+        case Kind::Int:
+            return "int";
+        case Kind::Float:
+            return "float";
+        case Kind::String:
+            return "string";
+        case Kind::Vector2:
+            return "Vec2";
+        case Kind::Vector3:
+            return "Vec3";
+        case Kind::Object:
+            return "object";
+        case Kind::Transform:
+            return "transform";
+        case Kind::Component:
+            return "component " + ClassName(*componentClass);
+        case Kind::Template:
+            return "template";
+        case Kind::List:
+            return "list of " + element->Describe();
+        case Kind::Record:
+            return "record " + recordName;
     }
     return "unknown";
 }
 
-} // namespace Platform
+}  // namespace Platform

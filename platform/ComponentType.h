@@ -120,8 +120,7 @@ public:
         : _record(record), _fields(fields) {}
 
     template <class V, class Base>
-        requires std::is_base_of_v<Base, R>
-    RecordDeclarations& Add(std::string name, V Base::*member) {
+    requires std::is_base_of_v<Base, R> RecordDeclarations& Add(std::string name, V Base::*member) {
         _fields.push_back(std::make_unique<RecordMemberField<T, R, V>>(
             std::move(name), _record, static_cast<V R::*>(member)));
         return *this;
@@ -141,8 +140,7 @@ private:
 template <class T>
 class FieldDeclarations {
 public:
-    explicit FieldDeclarations(std::vector<std::unique_ptr<FieldInfo>>& fields)
-        : _fields(fields) {}
+    explicit FieldDeclarations(std::vector<std::unique_ptr<FieldInfo>>& fields) : _fields(fields) {}
 
     template <class V>
     FieldDeclarations& Add(std::string name, V T::*member) {
@@ -201,7 +199,9 @@ private:
 };
 
 template <class T>
-concept DeclaresFields = requires(FieldDeclarations<T>& fields) { T::DeclareFields(fields); };
+concept DeclaresFields = requires(FieldDeclarations<T>& fields) {
+    T::DeclareFields(fields);
+};
 
 // Every component class that data files may name.
 class ComponentRegistry {
@@ -239,12 +239,13 @@ std::string ComponentTypeName(const Component& component);
 // The registered name of a class, or its C++ name if unregistered.
 std::string ClassName(const std::type_info& type);
 
-} // namespace Platform
+}  // namespace Platform
 
 // Makes a component class known to the data files, under `name`. Put it in the
 // class's source file.
-#define SKYHOIST_REGISTER_COMPONENT(Class, name)                                     \
-    [[maybe_unused]] static const ::Platform::ComponentType& SKYHOIST_CONCAT(        \
-        registeredComponent, __LINE__) = ::Platform::ComponentRegistry::Instance().Register<Class>(name)
+#define SKYHOIST_REGISTER_COMPONENT(Class, name)                                                  \
+    [[maybe_unused]] static const ::Platform::ComponentType& SKYHOIST_CONCAT(registeredComponent, \
+                                                                             __LINE__) =          \
+        ::Platform::ComponentRegistry::Instance().Register<Class>(name)
 #define SKYHOIST_CONCAT(a, b) SKYHOIST_CONCAT_INNER(a, b)
 #define SKYHOIST_CONCAT_INNER(a, b) a##b

@@ -21,4 +21,4 @@ DebugLog::Capture::Capture() : _outer(CurrentCapture()) { CurrentCapture() = thi
 
 DebugLog::Capture::~Capture() { CurrentCapture() = _outer; }
 
-} // namespace Platform
+}  // namespace Platform

@@ -35,4 +35,4 @@ private:
     static Capture*& CurrentCapture();
 };
 
-} // namespace Platform
+}  // namespace Platform

@@ -39,4 +39,4 @@ float Eased(Ease ease, float progress) {
     return progress;
 }
 
-} // namespace Platform
+}  // namespace Platform

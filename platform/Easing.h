@@ -30,4 +30,4 @@ inline constexpr Ease DefaultEase = Ease::OutQuad;
 // 0 at 0 and 1 at 1; overshooting curves leave [0, 1] in between.
 float Eased(Ease ease, float progress);
 
-} // namespace Platform
+}  // namespace Platform

@@ -9,12 +9,11 @@
 namespace Platform {
 namespace {
 
-constexpr const char* QualityTable[] = {"Very Low", "Low", "Medium", "High", "Very High",
-                                        "Ultra"};
+constexpr const char* QualityTable[] = {"Very Low", "Low", "Medium", "High", "Very High", "Ultra"};
 // Physics time owed within this of a whole step still buys that step.
 constexpr double StepTolerance = 1e-6;
 
-} // namespace
+}  // namespace
 
 Engine::Engine() : _scene(std::make_unique<Scene>(*this, "Untitled")) {}
 
@@ -102,4 +101,4 @@ void Engine::RunPhysicsSteps() {
     _clock._inPhysicsStep = false;
 }
 
-} // namespace Platform
+}  // namespace Platform

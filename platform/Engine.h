@@ -79,4 +79,4 @@ private:
     std::unique_ptr<Scene> _scene;
 };
 
-} // namespace Platform
+}  // namespace Platform

@@ -6,8 +6,8 @@
 
 #include <optional>
 #include <string>
-#include <typeinfo>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace Platform {
@@ -17,8 +17,20 @@ class FieldInfo;
 
 // What a field holds, as the data files and their documentation see it.
 struct FieldType {
-    enum class Kind { Bool, Int, Float, String, Vector2, Vector3, Object, Transform, Component, Template,
-                      List, Record };
+    enum class Kind {
+        Bool,
+        Int,
+        Float,
+        String,
+        Vector2,
+        Vector3,
+        Object,
+        Transform,
+        Component,
+        Template,
+        List,
+        Record
+    };
     Kind kind;
     // For Component: the class, looked up in the registry by name when
     // needed, and the test that a component is of that class.
@@ -112,8 +124,7 @@ template <class C>
 struct FieldCodec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> : LinkCodec<C> {
     static FieldType Type() {
         return {FieldType::Kind::Component, &typeid(C),
-                [](const Component& c) { return dynamic_cast<const C*>(&c) != nullptr; },
-                nullptr};
+                [](const Component& c) { return dynamic_cast<const C*>(&c) != nullptr; }, nullptr};
     }
 };
 
@@ -121,7 +132,8 @@ struct FieldCodec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> : L
 template <class V>
 struct FieldCodec<std::optional<V>> {
     static FieldType Type() { return FieldCodec<V>::Type(); }
-    static void Apply(std::optional<V>& member, const FieldValue& value, const LinkResolver& links) {
+    static void Apply(std::optional<V>& member, const FieldValue& value,
+                      const LinkResolver& links) {
         if (std::holds_alternative<std::monostate>(value.value)) {
             member.reset();
             return;
@@ -136,7 +148,9 @@ struct FieldCodec<std::optional<V>> {
 template <class E>
 struct FieldCodec<std::vector<E>> {
     static FieldType Type() {
-        return {FieldType::Kind::List, {}, nullptr,
+        return {FieldType::Kind::List,
+                {},
+                nullptr,
                 std::make_shared<const FieldType>(FieldCodec<E>::Type())};
     }
     static void Apply(std::vector<E>& member, const FieldValue& value, const LinkResolver& links) {
@@ -156,4 +170,4 @@ struct FieldCodec<std::vector<E>> {
     }
 };
 
-} // namespace Platform
+}  // namespace Platform

@@ -44,4 +44,4 @@ public:
     virtual SceneObject* Resolve(NodeLink link) const = 0;
 };
 
-} // namespace Platform
+}  // namespace Platform

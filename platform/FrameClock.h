@@ -31,4 +31,4 @@ private:
     bool _inPhysicsStep = false;
 };
 
-} // namespace Platform
+}  // namespace Platform

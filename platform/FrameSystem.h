@@ -16,4 +16,4 @@ public:
     virtual void OnFrameEnd() {}
 };
 
-} // namespace Platform
+}  // namespace Platform

@@ -20,4 +20,4 @@ void InputState::PointerUp(Vec2 position) {
     _pointerHeld = false;
 }
 
-} // namespace Platform
+}  // namespace Platform

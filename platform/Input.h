@@ -9,8 +9,35 @@ namespace Platform {
 
 // The keys the game and its tools read.
 enum class Key : std::uint8_t {
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Escape, Space, Return,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Escape,
+    Space,
+    Return,
     Count
 };
 
@@ -47,4 +74,4 @@ public:
     virtual void Poll(std::int64_t frame, InputState& input) = 0;
 };
 
-} // namespace Platform
+}  // namespace Platform

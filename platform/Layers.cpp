@@ -37,4 +37,4 @@ void Layers::Define(int index, std::string name) {
     Names()[index] = std::move(name);
 }
 
-} // namespace Platform
+}  // namespace Platform

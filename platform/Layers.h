@@ -38,4 +38,4 @@ private:
     static std::array<std::string, Count>& Names();
 };
 
-} // namespace Platform
+}  // namespace Platform

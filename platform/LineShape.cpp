@@ -10,4 +10,4 @@ void LineShape::DeclareFields(FieldDeclarations<LineShape>& fields) {
     fields.Add("thickness", &LineShape::_thickness).Range(0.0f, 10.0f);
 }
 
-} // namespace Platform
+}  // namespace Platform

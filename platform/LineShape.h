@@ -25,4 +25,4 @@ private:
     float _thickness = 0.1f;
 };
 
-} // namespace Platform
+}  // namespace Platform

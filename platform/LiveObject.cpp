@@ -16,7 +16,7 @@ SlotTable& Slots() {
     return table;
 }
 
-} // namespace
+}  // namespace
 
 LiveObject::LiveObject() {
     SlotTable& table = Slots();
@@ -46,4 +46,4 @@ bool LiveObject::IsAlive(LiveId id) {
            table.generations[id.slot] == id.generation && table.alive[id.slot];
 }
 
-} // namespace Platform
+}  // namespace Platform

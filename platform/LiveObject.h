@@ -30,4 +30,4 @@ private:
     LiveId _liveId;
 };
 
-} // namespace Platform
+}  // namespace Platform

@@ -40,7 +40,7 @@ SpringStep MakeSpringStep(float smoothTime, float deltaTime) {
     return {omega, decay};
 }
 
-} // namespace
+}  // namespace
 
 float InverseLerp(float a, float b, float value) {
     return a == b ? 0.0f : Clamp01((value - a) / (b - a));
@@ -88,12 +88,10 @@ float DeltaAngle(float current, float target) {
     return delta > 180.0f ? delta - 360.0f : delta;
 }
 
-float LerpAngle(float a, float b, float t) {
-    return a + DeltaAngle(a, b) * Clamp01(t);
-}
+float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
 
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
-    float deltaTime) {
+                 float deltaTime) {
     if (deltaTime <= 0.0f) {
         return current;
     }
@@ -116,7 +114,7 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 }
 
 Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float maxSpeed,
-    float deltaTime) {
+                float deltaTime) {
     if (deltaTime <= 0.0f) {
         return current;
     }
@@ -184,9 +182,7 @@ Quat Nlerp(Quat a, Quat b, float t) {
     return glm::normalize(a * (1.0f - s) + b * s);
 }
 
-Quat Slerp(Quat a, Quat b, float t) {
-    return glm::normalize(glm::slerp(a, b, Clamp01(t)));
-}
+Quat Slerp(Quat a, Quat b, float t) { return glm::normalize(glm::slerp(a, b, Clamp01(t))); }
 
 float Angle(Quat a, Quat b) {
     // atan2 of the relative rotation stays precise for tiny angles, unlike acos.
@@ -222,18 +218,16 @@ Vec3 ToEulerDegrees(Quat q) {
     return {WrapDegrees(pitch * Rad2Deg), WrapDegrees(yaw * Rad2Deg), WrapDegrees(roll * Rad2Deg)};
 }
 
-Vec3 Rotate(Quat q, Vec3 v) {
-    return q * v;
-}
+Vec3 Rotate(Quat q, Vec3 v) { return q * v; }
 
 Mat4 TRS(Vec3 position, Quat rotation, Vec3 scale) {
     const glm::mat3 basis = glm::mat3_cast(rotation);
     return Mat4{glm::vec4{basis[0] * scale.x, 0.0f}, glm::vec4{basis[1] * scale.y, 0.0f},
-        glm::vec4{basis[2] * scale.z, 0.0f}, glm::vec4{position, 1.0f}};
+                glm::vec4{basis[2] * scale.z, 0.0f}, glm::vec4{position, 1.0f}};
 }
 
 Vec3 TransformPoint(const Mat4& matrix, Vec3 point) {
     return Vec3{matrix * glm::vec4{point, 1.0f}};
 }
 
-} // namespace Platform
+}  // namespace Platform

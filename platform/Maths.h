@@ -57,9 +57,9 @@ float LerpAngle(float a, float b, float t);
 // the speed and may be infinity. Never overshoots target. A deltaTime <= 0
 // leaves both the value and velocity unchanged.
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
-    float deltaTime);
+                 float deltaTime);
 Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float maxSpeed,
-    float deltaTime);
+                float deltaTime);
 
 // A zero axis gives identity.
 Quat AngleAxis(float degrees, Vec3 axis);
@@ -94,4 +94,4 @@ Mat4 TRS(Vec3 position, Quat rotation, Vec3 scale);
 // Affine transform of a point: no division by w.
 Vec3 TransformPoint(const Mat4& matrix, Vec3 point);
 
-} // namespace Platform
+}  // namespace Platform

@@ -16,4 +16,4 @@ struct MemberOwner<R (C::*)(Args...) const> {
     using Type = C;
 };
 
-} // namespace Platform
+}  // namespace Platform

@@ -35,4 +35,4 @@ void MomentList::Compact() {
     _holes = 0;
 }
 
-} // namespace Platform
+}  // namespace Platform

@@ -41,4 +41,4 @@ private:
     std::size_t _holes = 0;
 };
 
-} // namespace Platform
+}  // namespace Platform

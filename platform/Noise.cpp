@@ -9,4 +9,4 @@ float PerlinNoise(float x, float y) {
     return 0.5f + 0.5f * stb_perlin_noise3(x, y, 0.0f, 0, 0, 0);
 }
 
-} // namespace Platform
+}  // namespace Platform

@@ -6,4 +6,4 @@ namespace Platform {
 // coordinates). Deterministic: the same point always gives the same value.
 float PerlinNoise(float x, float y);
 
-} // namespace Platform
+}  // namespace Platform

@@ -48,4 +48,4 @@ private:
     TemplateNode _root;
 };
 
-} // namespace Platform
+}  // namespace Platform

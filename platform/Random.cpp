@@ -11,7 +11,7 @@ std::mt19937& Generator() {
     return generator;
 }
 
-} // namespace
+}  // namespace
 
 void Random::Seed(std::uint32_t seed) { Generator().seed(seed); }
 
@@ -34,4 +34,4 @@ float Random::Value() {
     return static_cast<float>(static_cast<double>(Generator()()) / largest);
 }
 
-} // namespace Platform
+}  // namespace Platform

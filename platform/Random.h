@@ -22,4 +22,4 @@ public:
     static float Value();
 };
 
-} // namespace Platform
+}  // namespace Platform

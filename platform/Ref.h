@@ -17,8 +17,7 @@ public:
     Ref(T& target) : Ref(&target) {}
 
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     T* Get() const { return LiveObject::IsAlive(_id) ? _target : nullptr; }
     bool IsAlive() const { return LiveObject::IsAlive(_id); }
@@ -40,4 +39,4 @@ private:
     LiveId _id;
 };
 
-} // namespace Platform
+}  // namespace Platform

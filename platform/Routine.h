@@ -81,4 +81,4 @@ struct RoutineHandle {
     friend bool operator==(RoutineHandle, RoutineHandle) = default;
 };
 
-} // namespace Platform
+}  // namespace Platform

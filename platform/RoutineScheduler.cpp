@@ -12,7 +12,7 @@ namespace {
 // end is over, so 15 frames of 1/60 s make a quarter of a second.
 constexpr double TimeTolerance = 1e-5;
 
-} // namespace
+}  // namespace
 
 RoutineScheduler::~RoutineScheduler() {
     for (Entry& entry : _entries) {
@@ -138,4 +138,4 @@ void RoutineScheduler::Sweep() {
     });
 }
 
-} // namespace Platform
+}  // namespace Platform

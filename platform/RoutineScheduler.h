@@ -62,4 +62,4 @@ private:
     std::uint32_t _nextId = 1;
 };
 
-} // namespace Platform
+}  // namespace Platform

@@ -173,4 +173,4 @@ void Scene::EndFrame() {
     }
 }
 
-} // namespace Platform
+}  // namespace Platform

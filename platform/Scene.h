@@ -105,4 +105,4 @@ T* Scene::FindFirst() const {
     return nullptr;
 }
 
-} // namespace Platform
+}  // namespace Platform

@@ -59,4 +59,4 @@ void SceneObject::RefreshActivation() {
     }
 }
 
-} // namespace Platform
+}  // namespace Platform

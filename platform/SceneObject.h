@@ -174,4 +174,4 @@ void SceneObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInac
     }
 }
 
-} // namespace Platform
+}  // namespace Platform

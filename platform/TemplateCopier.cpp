@@ -94,4 +94,4 @@ SceneObject& Scene::Instantiate(const ObjectTemplate& original, Vec3 position, Q
     return root;
 }
 
-} // namespace Platform
+}  // namespace Platform

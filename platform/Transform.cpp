@@ -14,7 +14,7 @@ Vec3 SafeDivide(Vec3 value, Vec3 by) {
     return {divide(value.x, by.x), divide(value.y, by.y), divide(value.z, by.z)};
 }
 
-} // namespace
+}  // namespace
 
 LiveId Transform::GetLiveId() const { return _owner.GetLiveId(); }
 
@@ -197,4 +197,4 @@ std::string Transform::GetPath() const {
     return path;
 }
 
-} // namespace Platform
+}  // namespace Platform

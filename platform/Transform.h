@@ -94,4 +94,4 @@ private:
     mutable Quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
-} // namespace Platform
+}  // namespace Platform

@@ -77,4 +77,4 @@ inline void Write(const TweenRecord& record, Transform* transform, Vec3 value) {
     }
 }
 
-} // namespace Platform::TweenAccess
+}  // namespace Platform::TweenAccess

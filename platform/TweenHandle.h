@@ -13,4 +13,4 @@ struct TweenHandle {
     friend bool operator==(TweenHandle, TweenHandle) = default;
 };
 
-} // namespace Platform
+}  // namespace Platform

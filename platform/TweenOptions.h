@@ -58,4 +58,4 @@ private:
     TweenAction _onComplete;
 };
 
-} // namespace Platform
+}  // namespace Platform

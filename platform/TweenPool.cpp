@@ -23,4 +23,4 @@ void TweenPool::Release(std::uint32_t index) {
     _firstFree = index;
 }
 
-} // namespace Platform
+}  // namespace Platform

@@ -38,4 +38,4 @@ private:
     std::uint32_t _firstFree = NoSlot;
 };
 
-} // namespace Platform
+}  // namespace Platform

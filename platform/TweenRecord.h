@@ -50,4 +50,4 @@ struct TweenRecord {
     TweenAction onComplete;
 };
 
-} // namespace Platform
+}  // namespace Platform

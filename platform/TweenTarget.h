@@ -49,4 +49,4 @@ private:
     bool _checked = false;
 };
 
-} // namespace Platform
+}  // namespace Platform

@@ -20,7 +20,7 @@ constexpr double TimeTolerance = 1e-5;
 // Not clamped: overshooting eases pass the end and come back.
 Vec3 LerpUnclamped(Vec3 from, Vec3 to, float fraction) { return from + (to - from) * fraction; }
 
-} // namespace
+}  // namespace
 
 Tweens::Tweens(Scene& scene) : _scene(scene), _clock(scene.Time()) { scene.AddSystem(*this); }
 
@@ -223,4 +223,4 @@ void Tweens::Finish(TweenRecord& record) {
     }
 }
 
-} // namespace Platform
+}  // namespace Platform

@@ -96,4 +96,4 @@ private:
     std::uint64_t _nextSerial = 1;
 };
 
-} // namespace Platform
+}  // namespace Platform

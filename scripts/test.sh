@@ -5,6 +5,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 
+# The code stays in the house format (.clang-format).
+(cd "$root" && git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run --Werror)
+
 jobs=$(nproc)
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKYHOIST_WERROR=ON
 cmake --build "$root/build" -j "$jobs"

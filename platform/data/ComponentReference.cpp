@@ -71,12 +71,12 @@ void WriteType(std::ostream& out, const ComponentType& type) {
         const auto& range = field->EditorRange();
         out << "| `" << field->Name() << "` | " << field->Type().Describe() << " | `"
             << TableCell(AsJson(field->Read(*fresh))) << "` | "
-            << (range ? ShortestText(range->min) + " to " + ShortestText(range->max) : "")
-            << " | " << (field->IsRequired() ? "yes" : "") << " |\n";
+            << (range ? ShortestText(range->min) + " to " + ShortestText(range->max) : "") << " | "
+            << (field->IsRequired() ? "yes" : "") << " |\n";
     }
 }
 
-} // namespace
+}  // namespace
 
 void WriteComponentReference(std::ostream& out) {
     WriteComponentReference(out, ComponentRegistry::Instance().All());
@@ -92,4 +92,4 @@ void WriteComponentReference(std::ostream& out, std::span<const ComponentType* c
     }
 }
 
-} // namespace Platform
+}  // namespace Platform

@@ -15,4 +15,4 @@ void WriteComponentReference(std::ostream& out);
 // The same for exactly these types, in this order.
 void WriteComponentReference(std::ostream& out, std::span<const ComponentType* const> types);
 
-} // namespace Platform
+}  // namespace Platform

@@ -21,7 +21,7 @@ void AppendOneLine(std::string& out, std::string_view text) {
     }
 }
 
-} // namespace
+}  // namespace
 
 void Fail(const DataSite& site, std::string_view problem) {
     std::string message;
@@ -53,4 +53,4 @@ std::string Expected(const FieldType& type) {
     return (vowel ? "an " : "a ") + description;
 }
 
-} // namespace Platform
+}  // namespace Platform

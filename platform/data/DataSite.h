@@ -22,4 +22,4 @@ struct DataSite {
 // "a float", "an object", "a list of component Soldier": what a field takes, for messages.
 std::string Expected(const FieldType& type);
 
-} // namespace Platform
+}  // namespace Platform

@@ -29,7 +29,7 @@ bool FitsFloat(const Json& value) {
     return value.is_number() && std::fabs(value.get<double>()) <= static_cast<double>(FLT_MAX);
 }
 
-} // namespace
+}  // namespace
 
 const Component& ComponentSamples::Of(const ComponentType& type) {
     auto [it, added] = _samples.try_emplace(&type);
@@ -59,36 +59,42 @@ FieldValue FieldReader::Read(const FieldInfo& field, const Json& value, const Da
 FieldValue FieldReader::ReadAs(const FieldType& type, const Json& value, const Context& context) {
     using Kind = FieldType::Kind;
     switch (type.kind) {
-    case Kind::Bool:
-        if (!value.is_boolean()) {
-            context.Reject(value);
+        case Kind::Bool:
+            if (!value.is_boolean()) {
+                context.Reject(value);
+            }
+            return {value.get<bool>()};
+        case Kind::Int:
+        case Kind::Float:
+            return ReadNumber(type, value, context);
+        case Kind::String:
+            if (!value.is_string()) {
+                context.Reject(value);
+            }
+            return {value.get<std::string>()};
+        case Kind::Vector2:
+            return ReadVector(2, value, context);
+        case Kind::Vector3:
+            return ReadVector(3, value, context);
+        case Kind::Object:
+        case Kind::Transform:
+        case Kind::Component:
+            return ReadLink(type, value, context);
+        case Kind::Template:
+            return ReadTemplate(value, context);
+        case Kind::List: {
+            if (!value.is_array()) {
+                context.Reject(value);
+            }
+            std::vector<FieldValue> elements;
+            elements.reserve(value.size());
+            for (const Json& element : value) {
+                elements.push_back(ReadAs(*type.element, element, context));
+            }
+            return {std::move(elements)};
         }
-        return {value.get<bool>()};
-    case Kind::Int:
-    case Kind::Float: return ReadNumber(type, value, context);
-    case Kind::String:
-        if (!value.is_string()) {
-            context.Reject(value);
-        }
-        return {value.get<std::string>()};
-    case Kind::Vector2: return ReadVector(2, value, context);
-    case Kind::Vector3: return ReadVector(3, value, context);
-    case Kind::Object:
-    case Kind::Transform:
-    case Kind::Component: return ReadLink(type, value, context);
-    case Kind::Template: return ReadTemplate(value, context);
-    case Kind::List: {
-        if (!value.is_array()) {
-            context.Reject(value);
-        }
-        std::vector<FieldValue> elements;
-        elements.reserve(value.size());
-        for (const Json& element : value) {
-            elements.push_back(ReadAs(*type.element, element, context));
-        }
-        return {std::move(elements)};
-    }
-    case Kind::Record: return ReadRecord(type, value, context);
+        case Kind::Record:
+            return ReadRecord(type, value, context);
     }
     context.Reject(value, "a field type the loader does not know");
 }
@@ -124,10 +130,9 @@ FieldValue FieldReader::ReadNumber(const FieldType& type, const Json& value,
         if (!value.is_number_integer()) {
             context.Reject(value);
         }
-        const bool fits = value.is_number_unsigned()
-                              ? value.get<std::uint64_t>() <= INT32_MAX
-                              : value.get<std::int64_t>() >= INT32_MIN &&
-                                    value.get<std::int64_t>() <= INT32_MAX;
+        const bool fits = value.is_number_unsigned() ? value.get<std::uint64_t>() <= INT32_MAX
+                                                     : value.get<std::int64_t>() >= INT32_MIN &&
+                                                           value.get<std::int64_t>() <= INT32_MAX;
         if (!fits) {
             context.Reject(value, "does not fit in 32 bits");
         }
@@ -144,8 +149,8 @@ FieldValue FieldReader::ReadNumber(const FieldType& type, const Json& value,
         result.value = static_cast<float>(number);
     }
     const auto& range = context.field.EditorRange();
-    if (range && (number < static_cast<double>(range->min) ||
-                  number > static_cast<double>(range->max))) {
+    if (range &&
+        (number < static_cast<double>(range->min) || number > static_cast<double>(range->max))) {
         context.Reject(value, "outside its range " + ShortestText(range->min) + " to " +
                                   ShortestText(range->max));
     }
@@ -164,8 +169,7 @@ FieldValue FieldReader::ReadVector(std::size_t size, const Json& value, const Co
     return {Vec3{at(0), at(1), at(2)}};
 }
 
-FieldValue FieldReader::ReadLink(const FieldType& type, const Json& value,
-                                 const Context& context) {
+FieldValue FieldReader::ReadLink(const FieldType& type, const Json& value, const Context& context) {
     if (value.is_null()) {
         return {NodeLink{}};
     }
@@ -178,8 +182,8 @@ FieldValue FieldReader::ReadLink(const FieldType& type, const Json& value,
         context.Reject(value, "no object '" + *path + "'");
     }
     if (matches.size() > 1) {
-        context.Reject(value, std::to_string(matches.size()) + " objects have the path '" +
-                                  *path + "'");
+        context.Reject(value,
+                       std::to_string(matches.size()) + " objects have the path '" + *path + "'");
     }
     if (type.kind == FieldType::Kind::Component &&
         !CarriesAccepted(_objects.Node(matches.front()), type)) {
@@ -205,10 +209,9 @@ FieldValue FieldReader::ReadTemplate(const Json& value, const Context& context) 
 }
 
 bool FieldReader::CarriesAccepted(const TemplateNode& node, const FieldType& type) {
-    return std::any_of(node.components.begin(), node.components.end(),
-                       [&](const ComponentRecipe& recipe) {
-                           return type.accepts(_samples.Of(*recipe.type));
-                       });
+    return std::any_of(
+        node.components.begin(), node.components.end(),
+        [&](const ComponentRecipe& recipe) { return type.accepts(_samples.Of(*recipe.type)); });
 }
 
-} // namespace Platform
+}  // namespace Platform

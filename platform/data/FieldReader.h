@@ -40,8 +40,7 @@ private:
     FieldValue ReadNumber(const FieldType& type, const nlohmann::json& value,
                           const Context& context);
     FieldValue ReadVector(std::size_t size, const nlohmann::json& value, const Context& context);
-    FieldValue ReadLink(const FieldType& type, const nlohmann::json& value,
-                        const Context& context);
+    FieldValue ReadLink(const FieldType& type, const nlohmann::json& value, const Context& context);
     FieldValue ReadTemplate(const nlohmann::json& value, const Context& context);
     bool CarriesAccepted(const TemplateNode& node, const FieldType& type);
 
@@ -50,4 +49,4 @@ private:
     ComponentSamples& _samples;
 };
 
-} // namespace Platform
+}  // namespace Platform

@@ -65,7 +65,7 @@ void CutTo(std::string& text, std::size_t length) {
     text.resize(length);
 }
 
-} // namespace
+}  // namespace
 
 Json ParseJson(std::string_view text, std::string_view file) {
     std::vector<std::set<std::string, std::less<>>> openObjects;
@@ -107,10 +107,10 @@ std::string ShortestText(float value) {
     const float size = std::fabs(value);
     const bool plain = size == 0.0f || (size >= 1e-4f && size < 1e9f);
     char text[64];
-    const auto result = plain ? std::to_chars(text, text + sizeof text, value,
-                                              std::chars_format::fixed)
-                              : std::to_chars(text, text + sizeof text, value);
+    const auto result =
+        plain ? std::to_chars(text, text + sizeof text, value, std::chars_format::fixed)
+              : std::to_chars(text, text + sizeof text, value);
     return {text, result.ptr};
 }
 
-} // namespace Platform
+}  // namespace Platform

@@ -18,4 +18,4 @@ std::string Brief(const nlohmann::json& value);
 // The shortest text that reads back as the same float: 0.1f gives "0.1", 1e5f "100000".
 std::string ShortestText(float value);
 
-} // namespace Platform
+}  // namespace Platform

@@ -15,13 +15,12 @@ int ReadIndex(const std::string& key, std::string_view file) {
                         key.find_first_not_of("0123456789") == std::string::npos;
     const int index = digits ? std::stoi(key) : -1;
     if (index < 0 || index >= Layers::Count) {
-        Fail({file}, "key " + Brief(nlohmann::json(key)) +
-                         ": expected a layer index from 0 to 31");
+        Fail({file}, "key " + Brief(nlohmann::json(key)) + ": expected a layer index from 0 to 31");
     }
     return index;
 }
 
-} // namespace
+}  // namespace
 
 void DefineLayers(const nlohmann::json& table, std::string_view file) {
     if (!table.is_object()) {
@@ -51,4 +50,4 @@ void DefineLayers(const nlohmann::json& table, std::string_view file) {
     }
 }
 
-} // namespace Platform
+}  // namespace Platform

@@ -11,4 +11,4 @@ namespace Platform {
 // table before defining any; throws DataError naming `file`.
 void DefineLayers(const nlohmann::json& table, std::string_view file);
 
-} // namespace Platform
+}  // namespace Platform

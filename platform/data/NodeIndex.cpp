@@ -50,4 +50,4 @@ std::string NodeIndex::PathOf(int index) const {
     return path;
 }
 
-} // namespace Platform
+}  // namespace Platform

@@ -35,4 +35,4 @@ private:
     std::vector<Entry> _entries;
 };
 
-} // namespace Platform
+}  // namespace Platform

@@ -46,10 +46,10 @@ void CheckNode(const TemplateNode& node, const std::string& file, const std::str
     }
 }
 
-} // namespace
+}  // namespace
 
 void CheckRequiredFields(const ObjectTemplate& loaded) {
     CheckNode(loaded.Root(), loaded.Name(), loaded.Root().name);
 }
 
-} // namespace Platform
+}  // namespace Platform

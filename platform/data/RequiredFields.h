@@ -9,4 +9,4 @@ class ObjectTemplate;
 // files that place a template may still set what the template leaves out.
 void CheckRequiredFields(const ObjectTemplate& loaded);
 
-} // namespace Platform
+}  // namespace Platform

@@ -24,7 +24,7 @@ constexpr int MaxObjects = 100000;
 constexpr std::array<std::string_view, 9> ObjectKeys{
     "name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"};
 constexpr std::array<std::string_view, 10> PlacementKeys{
-    "template", "name",  "tag",      "layer",    "active",
+    "template", "name",     "tag",   "layer",    "active",
     "position", "rotation", "scale", "children", "overrides"};
 
 template <std::size_t N>
@@ -45,8 +45,9 @@ void CheckKeys(const Json& object, const std::array<std::string_view, N>& known,
             continue;
         }
         if (key == "components") {
-            Fail(site, "a template placement takes no \"components\"; set fields through "
-                       "\"overrides\"");
+            Fail(site,
+                 "a template placement takes no \"components\"; set fields through "
+                 "\"overrides\"");
         }
         Fail(site, "unknown key " + Brief(Json(key)) + " (known keys: " + Listed(known) + ")");
     }
@@ -124,7 +125,7 @@ std::string FieldNames(const ComponentType& type) {
     return names.empty() ? "it has none" : "fields: " + names;
 }
 
-} // namespace
+}  // namespace
 
 TemplateNode TemplateFileReader::Read(const Json& document, std::string_view defaultName) {
     if (!document.is_object()) {
@@ -155,8 +156,8 @@ int TemplateFileReader::TakeObjects(int count, const std::string& path) {
     return first;
 }
 
-void TemplateFileReader::ReadObject(const Json& object, TemplateNode& node,
-                                    const std::string& path, int depth) {
+void TemplateFileReader::ReadObject(const Json& object, TemplateNode& node, const std::string& path,
+                                    int depth) {
     const int index = TakeObjects(1, path);
     CheckKeys(object, ObjectKeys, {_file, path});
     ReadPose(object, node, path);
@@ -200,8 +201,7 @@ TemplateNode TemplateFileReader::ReadChild(const Json& child, const std::string&
     return node;
 }
 
-TemplateNode TemplateFileReader::ReadPlacement(const Json& placement,
-                                               const std::string& parentPath,
+TemplateNode TemplateFileReader::ReadPlacement(const Json& placement, const std::string& parentPath,
                                                const std::string& where, int depth) {
     const Json& file = placement.at("template");
     if (!file.is_string()) {
@@ -235,8 +235,7 @@ TemplateNode TemplateFileReader::ReadPlacement(const Json& placement,
     return node;
 }
 
-void TemplateFileReader::ReadPose(const Json& object, TemplateNode& node,
-                                  const std::string& path) {
+void TemplateFileReader::ReadPose(const Json& object, TemplateNode& node, const std::string& path) {
     const DataSite site{_file, path};
     if (const auto tag = object.find("tag"); tag != object.end()) {
         if (!tag->is_string()) {
@@ -245,8 +244,8 @@ void TemplateFileReader::ReadPose(const Json& object, TemplateNode& node,
         node.tag = tag->get<std::string>();
     }
     if (const auto layer = object.find("layer"); layer != object.end()) {
-        node.layer = layer->is_string() ? Layers::NameToLayer(layer->get_ref<const std::string&>())
-                                        : -1;
+        node.layer =
+            layer->is_string() ? Layers::NameToLayer(layer->get_ref<const std::string&>()) : -1;
         if (node.layer < 0) {
             Fail(site, "layer: expected a defined layer name, found " + Brief(*layer));
         }
@@ -347,8 +346,8 @@ void TemplateFileReader::ApplyOverrides(FieldReader& reader, const NodeIndex& ob
     }
 }
 
-void TemplateFileReader::ApplyOverridesOf(FieldReader& reader, const NodeIndex& objects,
-                                          int target, const Json& byType) {
+void TemplateFileReader::ApplyOverridesOf(FieldReader& reader, const NodeIndex& objects, int target,
+                                          const Json& byType) {
     const std::string path = objects.PathOf(target);
     if (!byType.is_object()) {
         Fail({_file, path},
@@ -375,4 +374,4 @@ void TemplateFileReader::ApplyOverridesOf(FieldReader& reader, const NodeIndex& 
     }
 }
 
-} // namespace Platform
+}  // namespace Platform

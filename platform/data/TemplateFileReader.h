@@ -20,8 +20,7 @@ class NodeIndex;
 // read first and fields after, once every object a field may refer to is in the tree.
 class TemplateFileReader {
 public:
-    TemplateFileReader(std::string_view file, TemplateSource& templates,
-                       ComponentSamples& samples)
+    TemplateFileReader(std::string_view file, TemplateSource& templates, ComponentSamples& samples)
         : _file(file), _templates(templates), _samples(samples) {}
 
     // The root defaults to `defaultName` when the file gives it none.
@@ -44,8 +43,8 @@ private:
 
     void ReadObject(const nlohmann::json& object, TemplateNode& node, const std::string& path,
                     int depth);
-    void ReadChildren(const nlohmann::json& children, TemplateNode& parent,
-                      const std::string& path, int depth);
+    void ReadChildren(const nlohmann::json& children, TemplateNode& parent, const std::string& path,
+                      int depth);
     TemplateNode ReadChild(const nlohmann::json& child, const std::string& parentPath,
                            const std::string& where, int depth);
     TemplateNode ReadPlacement(const nlohmann::json& placement, const std::string& parentPath,
@@ -70,4 +69,4 @@ private:
     std::vector<PendingOverrides> _overrides;
 };
 
-} // namespace Platform
+}  // namespace Platform

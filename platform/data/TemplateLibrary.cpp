@@ -45,7 +45,7 @@ private:
     std::vector<const File*>& _loading;
 };
 
-} // namespace
+}  // namespace
 
 // The templates one file names, found relative to its folder.
 class TemplateLibrary::FileSource final : public TemplateSource {
@@ -96,8 +96,7 @@ TemplateLibrary::TemplateLibrary(fs::path assetsRoot)
     if (!layers.problem.empty()) {
         Fail({layers.display}, layers.problem);
     }
-    DefineLayers(ParseJson(ReadText(layers.key, layers.display), layers.display),
-                 layers.display);
+    DefineLayers(ParseJson(ReadText(layers.key, layers.display), layers.display), layers.display);
 }
 
 TemplateLibrary::~TemplateLibrary() = default;
@@ -183,4 +182,4 @@ std::string TemplateLibrary::LoadingChain(const Located& closing) const {
     return chain + closing.display;
 }
 
-} // namespace Platform
+}  // namespace Platform

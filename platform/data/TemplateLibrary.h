@@ -70,4 +70,4 @@ private:
     std::unique_ptr<ComponentSamples> _samples;
 };
 
-} // namespace Platform
+}  // namespace Platform

@@ -20,4 +20,4 @@ public:
     virtual TemplatePtr ForField(std::string_view path, std::string& problem) = 0;
 };
 
-} // namespace Platform
+}  // namespace Platform

@@ -52,8 +52,8 @@ TEST_F(GeneratePositionsTest, WritesSampledPositionsIntoTheSpawnerAndNothingElse
 
     // The stored positions are what the game then plays: the same again with the same seed.
     ASSERT_EQ(Generate("Level/Enemies").exitCode, 0);
-    EXPECT_EQ(nlohmann::json::parse(folder.Read("Level.json"))["children"][1]["components"][0]
-                                                             ["_spawnPositionList"],
+    EXPECT_EQ(nlohmann::json::parse(
+                  folder.Read("Level.json"))["children"][1]["components"][0]["_spawnPositionList"],
               positions);
 }
 
@@ -67,4 +67,4 @@ TEST_F(GeneratePositionsTest, RefusesWhatIsNotASpawnerOfTheFile) {
     EXPECT_EQ(nlohmann::json::parse(folder.Read("Level.json")), nlohmann::json::parse(Level));
 }
 
-} // namespace
+}  // namespace

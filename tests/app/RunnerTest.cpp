@@ -82,8 +82,8 @@ protected:
     // Runs the shipped game headless with the given input script.
     Testing::RunResult Play(int frames, const std::string& script) {
         const auto input = folder.Write("input.txt", script);
-        return RunSkyhoist("--headless --seed 7 --frames " + std::to_string(frames) +
-                           " --input " + input.string() + " --event-log " +
+        return RunSkyhoist("--headless --seed 7 --frames " + std::to_string(frames) + " --input " +
+                           input.string() + " --event-log " +
                            (folder.Path() / "events.jsonl").string() + " --dump " +
                            (folder.Path() / "dump.json").string());
     }
@@ -135,7 +135,7 @@ TEST_F(RunnerRun, SameSeedAndScriptGiveTheSameRun) {
     EXPECT_EQ(folder.Read("events.jsonl") + folder.Read("dump.json"), first);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -161,4 +161,4 @@ TEST_F(RunnerRun, ARouteIsPlayedThroughWithTheEnemyKey) {
     EXPECT_EQ(soldiers, 3 + 2) << "both waypoints brought their squad members";
 }
 
-} // namespace
+}  // namespace

@@ -4,9 +4,9 @@
 
 #include <sstream>
 
-using ::testing::HasSubstr;
 using Runner::InputScriptError;
 using Runner::ScriptedInput;
+using ::testing::HasSubstr;
 
 namespace {
 
@@ -30,7 +30,7 @@ TEST(ScriptedInput, ReplaysEachActionInItsFrame) {
     };
     const Expect frames[] = {
         {false, false, false, false, {0, 0}},  // frame 1
-        {true, false, false, false, {0, 0}},   {false, true, true, false, {100, 200}},
+        {true, false, false, false, {0, 0}},     {false, true, true, false, {100, 200}},
         {false, false, true, false, {150, 260}}, {false, false, true, false, {150, 260}},
         {false, false, false, true, {150, 260}}, {false, false, false, false, {150, 260}},
     };
@@ -71,4 +71,4 @@ TEST(ScriptedInput, NamesTheLineOfABadAction) {
     }
 }
 
-} // namespace
+}  // namespace

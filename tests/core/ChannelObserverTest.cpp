@@ -50,4 +50,4 @@ TEST_F(ChannelObserverTest, SeesEveryRaiseWithItsPayload) {
     EXPECT_EQ(seen.size(), 4u);
 }
 
-} // namespace
+}  // namespace

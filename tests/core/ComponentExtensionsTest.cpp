@@ -63,4 +63,4 @@ TEST_F(ComponentExtensionsSetPosition, SetsTheWorldCoordinateUnderAMovedTurnedSc
     }
 }
 
-} // namespace
+}  // namespace

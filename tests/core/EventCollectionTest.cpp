@@ -59,11 +59,25 @@ TEST(EventCollectionTest, EachChannelIsNamedAfterItsMember) {
         Events::squadMembersAllDefeated.Name(),
     };
     const std::vector<std::string_view> expected{
-        "gameStart", "gameComplete", "gameFail", "pressStartButton", "pressNextLevelButton",
-        "pressRetryButton", "debugRetry", "debugNextLevel", "helicopterMove",
-        "lastAvailableLadderYMove", "squadMemberAmountUpdate", "squadMemberDefeated",
-        "enemyDefeated", "waypointClear", "moveToNextWaypoint", "nextWaypointEnter",
-        "waypointsAllClear", "squadMembersOnLadderAllDefeated", "squadMembersAllDefeated",
+        "gameStart",
+        "gameComplete",
+        "gameFail",
+        "pressStartButton",
+        "pressNextLevelButton",
+        "pressRetryButton",
+        "debugRetry",
+        "debugNextLevel",
+        "helicopterMove",
+        "lastAvailableLadderYMove",
+        "squadMemberAmountUpdate",
+        "squadMemberDefeated",
+        "enemyDefeated",
+        "waypointClear",
+        "moveToNextWaypoint",
+        "nextWaypointEnter",
+        "waypointsAllClear",
+        "squadMembersOnLadderAllDefeated",
+        "squadMembersAllDefeated",
     };
     EXPECT_EQ(names, expected);
 }
@@ -114,5 +128,5 @@ TEST_F(EventCollectionRoutingTest, ListenerHearsOnlyItsOwnChannel) {
     EXPECT_EQ(_amount.lastAmount, 4);
 }
 
-} // namespace
-} // namespace Skyhoist
+}  // namespace
+}  // namespace Skyhoist

@@ -293,5 +293,5 @@ TEST(GameEventPayloadTest, InvokeAllocatesNothing) {
     EXPECT_EQ(receivers.back().received.size(), 2u);
 }
 
-} // namespace
-} // namespace Skyhoist
+}  // namespace
+}  // namespace Skyhoist

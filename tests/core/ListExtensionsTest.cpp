@@ -45,8 +45,8 @@ TEST(ListExtensionsShuffleTest, TwoElementsSwapOnlyWhenTheOneDrawIsOne) {
         std::vector<std::string> list{"near", "far"};
         ListExtensions::ShuffleList(list);
         const std::vector<std::string> expected = draw == 1
-            ? std::vector<std::string>{"far", "near"}
-            : std::vector<std::string>{"near", "far"};
+                                                      ? std::vector<std::string>{"far", "near"}
+                                                      : std::vector<std::string>{"near", "far"};
         EXPECT_EQ(list, expected) << "seed " << seed;
         EXPECT_EQ(Probe(), expectedProbe) << "seed " << seed << " drew more than once";
     }
@@ -83,8 +83,7 @@ TEST(ListExtensionsShuffleTest, AllOrdersOfThreeComeUpEvenly) {
     }
     ASSERT_EQ(counts.size(), 6u);
     for (const auto& [order, count] : counts) {
-        EXPECT_NEAR(count, expected, expected / 10)
-            << order[0] << order[1] << order[2];
+        EXPECT_NEAR(count, expected, expected / 10) << order[0] << order[1] << order[2];
     }
 }
 
@@ -139,4 +138,4 @@ TEST(ListExtensionsRandomElementTest, IndexOutsideTheListGivesADefaultValue) {
     }
 }
 
-} // namespace
+}  // namespace

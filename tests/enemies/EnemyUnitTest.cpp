@@ -148,13 +148,13 @@ TEST_P(HitTest, HealthAtOrBelowZeroDefeatsOnceAndPinsItToZero) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Hits, HitTest,
-    ::testing::Values(HitCase{"ExactlyTheRest", 10.0f, 10.0f, 0.0f, true},
-                      HitCase{"LeavesAThousandth", 1.0f, 0.999f, 0.001f, false},
-                      HitCase{"Overkill", 10.0f, 25.0f, 0.0f, true},
-                      HitCase{"Graze", 100.0f, 30.0f, 70.0f, false}),
-    CaseName{});
+INSTANTIATE_TEST_SUITE_P(Hits, HitTest,
+                         ::testing::Values(HitCase{"ExactlyTheRest", 10.0f, 10.0f, 0.0f, true},
+                                           HitCase{"LeavesAThousandth", 1.0f, 0.999f, 0.001f,
+                                                   false},
+                                           HitCase{"Overkill", 10.0f, 25.0f, 0.0f, true},
+                                           HitCase{"Graze", 100.0f, 30.0f, 70.0f, false}),
+                         CaseName{});
 
 TEST_F(EnemyUnitTest, HitsOnADefeatedEnemyChangeNothing) {
     EnemyUnit& enemy = Place({.currentHealth = 10.0f});
@@ -304,10 +304,10 @@ TEST_F(ScreenTest, ScreenPointsOnAnEdgeOrAtZeroDepthAreOff) {
         Vec3 screen;
         bool inScreen;
     };
-    const Case cases[] = {{{100.0f, 50.0f, 5.0f}, true},    {{0.0f, 50.0f, 5.0f}, false},
-                          {{200.0f, 50.0f, 5.0f}, false},   {{100.0f, 0.0f, 5.0f}, false},
-                          {{100.0f, 100.0f, 5.0f}, false},  {{100.0f, 50.0f, 0.0f}, false},
-                          {{0.5f, 99.5f, 0.01f}, true},     {{100.0f, 50.0f, -5.0f}, false}};
+    const Case cases[] = {{{100.0f, 50.0f, 5.0f}, true},   {{0.0f, 50.0f, 5.0f}, false},
+                          {{200.0f, 50.0f, 5.0f}, false},  {{100.0f, 0.0f, 5.0f}, false},
+                          {{100.0f, 100.0f, 5.0f}, false}, {{100.0f, 50.0f, 0.0f}, false},
+                          {{0.5f, 99.5f, 0.01f}, true},    {{100.0f, 50.0f, -5.0f}, false}};
     for (const Case& c : cases) {
         EXPECT_EQ(enemy.IsInScreen(c.screen), c.inScreen)
             << c.screen.x << ", " << c.screen.y << ", " << c.screen.z;
@@ -327,4 +327,4 @@ TEST_F(ScreenTest, WithoutAMainCameraNothingIsOnScreenUntilOneAppears) {
     EXPECT_FALSE(enemy.IsInScreen(centre)) << "now behind that same camera";
 }
 
-} // namespace
+}  // namespace

@@ -207,15 +207,12 @@ void ExpectSize(FormationBox& box, const SizeCase& c) {
 
 TEST(FormationBox, SizedForAnAmountMayHoldFewer) {
     const std::vector<SizeCase> cases = {
-        {5.0f, 5.0f, 25, 5, 5},
-        {5.0f, 5.0f, 10, 3, 3},
-        {5.0f, 5.0f, 12, 3, 4},
-        {5.0f, 5.0f, 7, 3, 2},
-        {2.0f, 8.0f, 16, 2, 8},
+        {5.0f, 5.0f, 25, 5, 5}, {5.0f, 5.0f, 10, 3, 3}, {5.0f, 5.0f, 12, 3, 4},
+        {5.0f, 5.0f, 7, 3, 2},  {2.0f, 8.0f, 16, 2, 8},
     };
     for (const SizeCase& c : cases) {
-        auto box = Make<FormationBox>({{"_unitWidthRatio", c.widthRatio},
-            {"_unitDepthRatio", c.depthRatio}});
+        auto box = Make<FormationBox>(
+            {{"_unitWidthRatio", c.widthRatio}, {"_unitDepthRatio", c.depthRatio}});
         box.InitializeFormation(c.total);
         ExpectSize(box, c);
     }
@@ -229,8 +226,8 @@ TEST(FormationBox, SizedWidthRoundsHalvesToEven) {
         {0.25f, 1.0f, 9, 2, 4},
     };
     for (const SizeCase& c : cases) {
-        auto box = Make<FormationBox>({{"_unitWidthRatio", c.widthRatio},
-            {"_unitDepthRatio", c.depthRatio}});
+        auto box = Make<FormationBox>(
+            {{"_unitWidthRatio", c.widthRatio}, {"_unitDepthRatio", c.depthRatio}});
         box.InitializeFormation(c.total);
         ExpectSize(box, c);
     }
@@ -240,11 +237,11 @@ TEST(FormationBox, NeverSizedRoundsRatioHalvesToEven) {
     const std::vector<SizeCase> cases = {
         {2.5f, 3.5f, 0, 2, 4},
         {4.5f, 1.5f, 0, 4, 2},
-        {0.5f, 5.0f, 0, 0, 0}, // no columns at all, so nothing
+        {0.5f, 5.0f, 0, 0, 0},  // no columns at all, so nothing
     };
     for (const SizeCase& c : cases) {
-        auto box = Make<FormationBox>({{"_unitWidthRatio", c.widthRatio},
-            {"_unitDepthRatio", c.depthRatio}});
+        auto box = Make<FormationBox>(
+            {{"_unitWidthRatio", c.widthRatio}, {"_unitDepthRatio", c.depthRatio}});
         ExpectSize(box, c);
     }
 }
@@ -253,15 +250,12 @@ TEST(FormationBox, NeverSizedRoundsRatioHalvesToEven) {
 // column, never more positions than asked for.
 TEST(FormationBox, DegenerateRatiosKeepAtLeastOneColumnAndRow) {
     const std::vector<SizeCase> cases = {
-        {0.1f, 10.0f, 1, 1, 1},
-        {0.0f, 5.0f, 6, 1, 6},
-        {5.0f, 0.0f, 6, 6, 1},
-        {0.0f, 0.0f, 4, 1, 4},
-        {10.0f, 1.0f, 1, 1, 1},
+        {0.1f, 10.0f, 1, 1, 1}, {0.0f, 5.0f, 6, 1, 6},  {5.0f, 0.0f, 6, 6, 1},
+        {0.0f, 0.0f, 4, 1, 4},  {10.0f, 1.0f, 1, 1, 1},
     };
     for (const SizeCase& c : cases) {
-        auto box = Make<FormationBox>({{"_unitWidthRatio", c.widthRatio},
-            {"_unitDepthRatio", c.depthRatio}});
+        auto box = Make<FormationBox>(
+            {{"_unitWidthRatio", c.widthRatio}, {"_unitDepthRatio", c.depthRatio}});
         box.InitializeFormation(c.total);
         ExpectSize(box, c);
     }
@@ -284,7 +278,8 @@ TEST(FormationBox, HollowKeepsOnlyTheCorners) {
     for (const HollowCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.widthRatio << " x " << c.depthRatio);
         auto box = Make<FormationBox>({{"_unitWidthRatio", c.widthRatio},
-            {"_unitDepthRatio", c.depthRatio}, {"_hollow", true}});
+                                       {"_unitDepthRatio", c.depthRatio},
+                                       {"_hollow", true}});
         ExpectLayout(Walk(box), c.corners);
     }
 }
@@ -299,10 +294,14 @@ TEST(FormationBox, HollowSizedForTenKeepsFourOfNine) {
 }
 
 TEST(FormationBox, OddRowsShiftSideways) {
-    auto box = Make<FormationBox>({{"_unitWidthRatio", 2.0f}, {"_unitDepthRatio", 3.0f},
-        {"_offset", 0.75f}});
-    ExpectLayout(Walk(box), {{-1.0f, -1.5f}, {-0.25f, -0.5f}, {-1.0f, 0.5f}, {0.0f, -1.5f},
-                                {0.75f, -0.5f}, {0.0f, 0.5f}});
+    auto box = Make<FormationBox>(
+        {{"_unitWidthRatio", 2.0f}, {"_unitDepthRatio", 3.0f}, {"_offset", 0.75f}});
+    ExpectLayout(Walk(box), {{-1.0f, -1.5f},
+                             {-0.25f, -0.5f},
+                             {-1.0f, 0.5f},
+                             {0.0f, -1.5f},
+                             {0.75f, -0.5f},
+                             {0.0f, 0.5f}});
 }
 
 struct RingCase {
@@ -343,13 +342,17 @@ TEST(FormationRadial, ARingSpacesItsPointsEvenlyFromThePlusXAxis) {
     auto radial = Make<FormationRadial>({{"_amount", 6}});
     const float h = std::sqrt(3.0f) * 0.5f;
     ExpectLayout(Walk(radial),
-        {{1.0f, 0.0f}, {0.5f, h}, {-0.5f, h}, {-1.0f, 0.0f}, {-0.5f, -h}, {0.5f, -h}});
+                 {{1.0f, 0.0f}, {0.5f, h}, {-0.5f, h}, {-1.0f, 0.0f}, {-0.5f, -h}, {0.5f, -h}});
 }
 
 TEST(FormationRadial, OddRingsAreTurnedByTheWidthOffset) {
-    auto radial = Make<FormationRadial>({{"_amount", 6}, {"_rings", 3}, {"_radius", 2.0f},
-        {"_ringDepthOffset", 0.5f}, {"_ringWidthOffset", Platform::Pi * 0.5f}});
-    ExpectLayout(Walk(radial),
+    auto radial = Make<FormationRadial>({{"_amount", 6},
+                                         {"_rings", 3},
+                                         {"_radius", 2.0f},
+                                         {"_ringDepthOffset", 0.5f},
+                                         {"_ringWidthOffset", Platform::Pi * 0.5f}});
+    ExpectLayout(
+        Walk(radial),
         {{2.0f, 0.0f}, {-2.0f, 0.0f}, {0.0f, 2.5f}, {0.0f, -2.5f}, {3.0f, 0.0f}, {-3.0f, 0.0f}});
 }
 
@@ -358,8 +361,10 @@ TEST(FormationRadial, GrowthTurnsEachRingIntoASpiral) {
     auto single = Make<FormationRadial>({{"_amount", 4}, {"_radiusGrowthMultiplier", 0.5f}});
     ExpectLayout(Walk(single), {{1.0f, 0.0f}, {0.0f, 1.5f}, {-2.0f, 0.0f}, {0.0f, -2.5f}});
 
-    auto twoRings = Make<FormationRadial>({{"_amount", 4}, {"_rings", 2},
-        {"_radiusGrowthMultiplier", 0.5f}, {"_ringDepthOffset", 2.0f}});
+    auto twoRings = Make<FormationRadial>({{"_amount", 4},
+                                           {"_rings", 2},
+                                           {"_radiusGrowthMultiplier", 0.5f},
+                                           {"_ringDepthOffset", 2.0f}});
     ExpectLayout(Walk(twoRings), {{1.0f, 0.0f}, {-1.5f, 0.0f}, {3.0f, 0.0f}, {-3.5f, 0.0f}});
 }
 
@@ -380,9 +385,11 @@ std::vector<std::pair<std::unique_ptr<FormationBase>, std::vector<Vec2>>> KnownL
         FieldList<FormationBox>{}.Set(*box, name, value);
         FieldList<FormationRadial>{}.Set(*radial, name, value);
     }
-    formations.emplace_back(std::move(box),
+    formations.emplace_back(
+        std::move(box),
         std::vector<Vec2>{{-1.0f, -1.0f}, {-1.0f, 0.0f}, {0.0f, -1.0f}, {0.0f, 0.0f}});
-    formations.emplace_back(std::move(radial),
+    formations.emplace_back(
+        std::move(radial),
         std::vector<Vec2>{{1.0f, 0.0f}, {0.0f, 1.0f}, {-1.0f, 0.0f}, {0.0f, -1.0f}});
     return formations;
 }
@@ -463,4 +470,4 @@ TEST(FormationWalk, WalkingAllocatesNothing) {
     EXPECT_TRUE(std::isfinite(sum));
 }
 
-} // namespace
+}  // namespace

@@ -22,7 +22,7 @@ using ProjectHelper::PoissonDiscSampling;
 constexpr int Tries = 30;
 
 std::optional<std::vector<Vec2>> Generate(float radius, Vec2 size, Vec2 startNormal, Vec2 pivot,
-    std::uint32_t seed, int tries = Tries) {
+                                          std::uint32_t seed, int tries = Tries) {
     Random::Seed(seed);
     return PoissonDiscSampling::GeneratePoints(radius, size, startNormal, pivot, tries);
 }
@@ -73,11 +73,9 @@ struct GridCase {
 TEST(PoissonDiscGrid, CellsOfRadiusOverRootTwoCoverTheRegion) {
     EXPECT_NEAR(PoissonDiscSampling::CellSize(0.5f), 0.3535534f, 1e-6f);
     const std::vector<GridCase> cases = {
-        {0.5f, {1.0f, 1.0f}, 3, 3},
-        {0.5f, {1.1f, 0.3f}, 4, 1},
-        {1.4142135f, {3.0f, 2.0f}, 3, 2}, // cells of exactly 1: no extra column or row
-        {1.0f, {0.0f, 0.0f}, 0, 0},
-        {1.0f, {-2.0f, 1.0f}, 0, 2},
+        {0.5f, {1.0f, 1.0f}, 3, 3},       {0.5f, {1.1f, 0.3f}, 4, 1},
+        {1.4142135f, {3.0f, 2.0f}, 3, 2},  // cells of exactly 1: no extra column or row
+        {1.0f, {0.0f, 0.0f}, 0, 0},       {1.0f, {-2.0f, 1.0f}, 0, 2},
     };
     for (const GridCase& c : cases) {
         const PoissonDiscSampling::IndexGrid grid{c.size, PoissonDiscSampling::CellSize(c.radius)};
@@ -106,7 +104,7 @@ protected:
 
     bool Accepts(Vec2 candidate) const {
         return PoissonDiscSampling::IsValid(candidate, _size, _cellSize, Radius * Radius, _offset,
-            _spawned, _grid);
+                                            _spawned, _grid);
     }
 };
 
@@ -137,13 +135,8 @@ TEST_F(PoissonDiscCandidate, LowerEdgesBelongToTheRegionUpperEdgesDoNot) {
 TEST_F(PoissonDiscCandidate, ExactlyTheRadiusFromAPointIsAllowedCloserIsNot) {
     Place({0.5f, 0.5f});
     const std::vector<CandidateCase> cases = {
-        {{1.0f, 0.5f}, true},
-        {{0.5f, 1.0f}, true},
-        {{0.5f, 0.0f}, true},
-        {{1.5f, 1.5f}, true},
-        {{0.99f, 0.5f}, false},
-        {{0.8f, 0.8f}, false},
-        {{0.5f, 0.5f}, false},
+        {{1.0f, 0.5f}, true},   {{0.5f, 1.0f}, true},  {{0.5f, 0.0f}, true},  {{1.5f, 1.5f}, true},
+        {{0.99f, 0.5f}, false}, {{0.8f, 0.8f}, false}, {{0.5f, 0.5f}, false},
     };
     for (const CandidateCase& c : cases) {
         EXPECT_EQ(Accepts(c.candidate), c.accepted) << c.candidate.x << ", " << c.candidate.y;
@@ -223,8 +216,8 @@ TEST(PoissonDiscLayout, FillsTheRegionWithoutLargeHoles) {
                 for (const Vec2& p : *points) {
                     nearest = std::min(nearest, glm::distance(p, Vec2{x, y}));
                 }
-                EXPECT_LE(nearest, 2.0f * c.radius) << "seed " << c.seed << " at " << x << ", "
-                                                    << y;
+                EXPECT_LE(nearest, 2.0f * c.radius)
+                    << "seed " << c.seed << " at " << x << ", " << y;
             }
         }
     }
@@ -250,10 +243,8 @@ TEST(PoissonDiscLayout, StartNormalPlacesTheSeedTheFirstPointIsTriedAround) {
     const Vec2 size{10.0f, 10.0f};
     const Vec2 pivot{20.0f, -20.0f};
     const std::vector<StartCase> cases = {
-        {{-1.0f, -1.0f}, {0.0f, 0.0f}},
-        {{0.0f, 0.0f}, {5.0f, 5.0f}},
-        {{1.0f, 1.0f}, {10.0f, 10.0f}},
-        {{-1.0f, 1.0f}, {0.0f, 10.0f}},
+        {{-1.0f, -1.0f}, {0.0f, 0.0f}}, {{0.0f, 0.0f}, {5.0f, 5.0f}},
+        {{1.0f, 1.0f}, {10.0f, 10.0f}}, {{-1.0f, 1.0f}, {0.0f, 10.0f}},
         {{0.5f, -0.5f}, {7.5f, 2.5f}},
     };
     const Vec2 offset = pivot - size * 0.5f;
@@ -286,4 +277,4 @@ TEST(PoissonDiscLayout, FirstPointComesFromTheDrawsInOrder) {
     }
 }
 
-} // namespace
+}  // namespace

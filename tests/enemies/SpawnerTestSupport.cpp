@@ -20,7 +20,7 @@ void Set(Platform::ComponentRecipe& recipe, std::string_view field, Platform::Fi
     recipe.values.push_back({info, std::move(value)});
 }
 
-} // namespace
+}  // namespace
 
 Platform::TemplatePtr MakeEnemy(Platform::Vec3 scale) {
     Platform::TemplateNode root{.name = "Enemy", .localScale = scale};
@@ -56,8 +56,7 @@ Platform::TemplateNode MakeSpawnerNode(const SpawnerSetup& setup, int self) {
 }
 
 Platform::TemplatePtr MakeSpawner(const SpawnerSetup& setup) {
-    return std::make_shared<const Platform::ObjectTemplate>(setup.name,
-                                                            MakeSpawnerNode(setup, 0));
+    return std::make_shared<const Platform::ObjectTemplate>(setup.name, MakeSpawnerNode(setup, 0));
 }
 
 std::vector<Platform::Vec2> GroundPoints(int count) {
@@ -69,4 +68,4 @@ std::vector<Platform::Vec2> GroundPoints(int count) {
     return points;
 }
 
-} // namespace EnemyTesting
+}  // namespace EnemyTesting

@@ -37,4 +37,4 @@ Platform::TemplatePtr MakeSpawner(const SpawnerSetup& setup);
 // `count` distinct ground points, (i, -0.5 i) for i = 1, 2, ...
 std::vector<Platform::Vec2> GroundPoints(int count);
 
-} // namespace EnemyTesting
+}  // namespace EnemyTesting

@@ -24,7 +24,8 @@ protected:
             "_spawnerTransform": {"object": ""},
             "_spawnObjectTemplate": {"template": "unit.json"},
             "_spawnAmount": 9,
-            "_isSpawnInFormationBox": true,)" + formationFields + R"(}]
+            "_isSpawnInFormationBox": true,)" +
+                                         formationFields + R"(}]
         })");
     }
 };
@@ -64,4 +65,4 @@ TEST_F(UnitSpawnerDataTest, BadFormationSettingsNameTheRecordField) {
     }
 }
 
-} // namespace
+}  // namespace

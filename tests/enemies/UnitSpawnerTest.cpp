@@ -20,7 +20,6 @@
 
 namespace {
 
-using ::testing::HasSubstr;
 using EnemyTesting::GroundPoints;
 using EnemyTesting::MakeEnemy;
 using EnemyTesting::SpawnerSetup;
@@ -31,6 +30,7 @@ using Platform::Transform;
 using Platform::Vec2;
 using Platform::Vec3;
 using Skyhoist::UnitSpawner;
+using ::testing::HasSubstr;
 using Testing::VecNear;
 
 Platform::Routine Nothing() { co_return; }
@@ -58,9 +58,7 @@ protected:
         return *scene.Instantiate(*EnemyTesting::MakeSpawner(setup)).GetComponent<UnitSpawner>();
     }
 
-    static std::size_t Made(const UnitSpawner& spawner) {
-        return spawner.SpawnObjectList().size();
-    }
+    static std::size_t Made(const UnitSpawner& spawner) { return spawner.SpawnObjectList().size(); }
     static Transform& CopyAt(const UnitSpawner& spawner, std::size_t index) {
         return spawner.SpawnObjectList().at(index)->GetTransform();
     }
@@ -331,14 +329,14 @@ TEST_P(SpawnButtonTest, PlacesEveryCopyAtOnceByTheFirstModeThatApplies) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, SpawnButtonTest,
-    ::testing::Values(ButtonCase{"Sampling", true, false, 4, Layout::Sampled},
-                      ButtonCase{"SamplingBeforeBox", true, true, 4, Layout::Sampled},
-                      ButtonCase{"Box", false, true, 6, Layout::Box},
-                      ButtonCase{"Ring", false, false, 5, Layout::Ring},
-                      ButtonCase{"NoAmount", true, false, 0, Layout::Nothing}),
-    FlowTesting::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Modes, SpawnButtonTest,
+                         ::testing::Values(ButtonCase{"Sampling", true, false, 4, Layout::Sampled},
+                                           ButtonCase{"SamplingBeforeBox", true, true, 4,
+                                                      Layout::Sampled},
+                                           ButtonCase{"Box", false, true, 6, Layout::Box},
+                                           ButtonCase{"Ring", false, false, 5, Layout::Ring},
+                                           ButtonCase{"NoAmount", true, false, 0, Layout::Nothing}),
+                         FlowTesting::CaseName{});
 
 TEST_F(UnitSpawnerTest, ClearSpawnedListDestroysEveryCopyAtOnce) {
     UnitSpawner& spawner = Place({.amount = 3, .positions = GroundPoints(3)});
@@ -369,4 +367,4 @@ TEST_F(UnitSpawnerTest, DestroySpawnedEnemiesAlsoClearsWhatHangsUnderTheReferenc
     EXPECT_EQ(ReferenceOf(spawner).ChildCount(), 0);
 }
 
-} // namespace
+}  // namespace

@@ -11,7 +11,7 @@ const Platform::ComponentType& TypeOf(std::string_view name) {
     return *Platform::ComponentRegistry::Instance().Find(name);
 }
 
-} // namespace
+}  // namespace
 
 void LevelProbe::DeclareFields(Platform::FieldDeclarations<LevelProbe>& fields) {
     fields.Add("_levelIndex", &LevelProbe::_levelIndex);
@@ -75,4 +75,4 @@ void KeyScript::Poll(std::int64_t, Platform::InputState& input) {
     _next.clear();
 }
 
-} // namespace FlowTesting
+}  // namespace FlowTesting

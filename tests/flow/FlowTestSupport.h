@@ -92,4 +92,4 @@ private:
     std::vector<Platform::Key> _next;
 };
 
-} // namespace FlowTesting
+}  // namespace FlowTesting

@@ -17,8 +17,6 @@
 
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 using FlowTesting::ChannelLog;
 using FlowTesting::DefeatNextEnemy;
 using FlowTesting::SimpleWaypoint;
@@ -29,6 +27,8 @@ using Platform::SceneObject;
 using Skyhoist::EventCollection;
 using Skyhoist::GameLogicController;
 using Skyhoist::Waypoint;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 // Waypoints "Waypoint 0", "Waypoint 1", ... of one enemy each.
 std::vector<WaypointSetup> Route(int length) {
@@ -45,9 +45,7 @@ protected:
         level = &scene.Instantiate(*FlowTesting::MakeRoute(route, missingEntryAt));
         return *level;
     }
-    GameLogicController& Controller() const {
-        return *level->GetComponent<GameLogicController>();
-    }
+    GameLogicController& Controller() const { return *level->GetComponent<GameLogicController>(); }
     Waypoint& WaypointAt(int index) const {
         return WaypointNamed(*level, "Waypoint " + std::to_string(index));
     }
@@ -186,4 +184,4 @@ TEST_F(GameLogicControllerTest, ALevelThatIsGoneHearsNoNews) {
     EXPECT_THAT(channels.Raised(), ElementsAre("squadMembersOnLadderAllDefeated"));
 }
 
-} // namespace
+}  // namespace

@@ -15,7 +15,6 @@
 
 namespace {
 
-using ::testing::ElementsAre;
 using FlowTesting::ChannelLog;
 using FlowTesting::GameSetup;
 using FlowTesting::LevelProbe;
@@ -25,6 +24,7 @@ using Platform::Transform;
 using Platform::Vec3;
 using Skyhoist::EventCollection;
 using Skyhoist::GameLoopManager;
+using ::testing::ElementsAre;
 
 class GameLoopTest : public Testing::SceneTest {
 protected:
@@ -262,8 +262,8 @@ TEST_F(GameLoopTest, AnswersEveryRepeatOfItsNewsOnlyWhileEnabled) {
         channels.Take();
         relay.news->Invoke();
         relay.news->Invoke();
-        EXPECT_THAT(channels.Take(), ElementsAre(relay.heard, relay.answer, relay.heard,
-                                                 relay.answer));
+        EXPECT_THAT(channels.Take(),
+                    ElementsAre(relay.heard, relay.answer, relay.heard, relay.answer));
     }
 
     manager.SetEnabled(false);
@@ -338,11 +338,11 @@ TEST(GameLoopManagerFields, DataSetsFourFieldsWithTheirDefaults) {
         names.push_back(field->Name());
         EXPECT_EQ(field->IsRequired(), field->Name() == "_levelParentTransform") << field->Name();
     }
-    EXPECT_THAT(names, ElementsAre("_levelList", "_levelParentTransform", "_skipIndex",
-                                   "_isPrototyping"));
+    EXPECT_THAT(names,
+                ElementsAre("_levelList", "_levelParentTransform", "_skipIndex", "_isPrototyping"));
     const auto fresh = type->Create();
     EXPECT_EQ(std::get<int>(type->FindField("_skipIndex")->Read(*fresh).value), -1);
     EXPECT_TRUE(std::get<bool>(type->FindField("_isPrototyping")->Read(*fresh).value));
 }
 
-} // namespace
+}  // namespace

@@ -25,4 +25,4 @@ private:
     Skyhoist::GameEvent<T&>& _channel;
 };
 
-} // namespace FlowTesting
+}  // namespace FlowTesting

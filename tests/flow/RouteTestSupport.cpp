@@ -61,7 +61,7 @@ Platform::TemplateNode MakeWaypointNode(const WaypointSetup& setup, int self) {
     return node;
 }
 
-} // namespace
+}  // namespace
 
 WaypointSetup SimpleWaypoint(std::string name, int enemies, int squadMembers) {
     WaypointSetup setup{.name = std::move(name)};
@@ -77,8 +77,7 @@ WaypointSetup SimpleWaypoint(std::string name, int enemies, int squadMembers) {
 }
 
 Platform::TemplatePtr MakeWaypoint(const WaypointSetup& setup) {
-    return std::make_shared<const Platform::ObjectTemplate>(setup.name,
-                                                            MakeWaypointNode(setup, 0));
+    return std::make_shared<const Platform::ObjectTemplate>(setup.name, MakeWaypointNode(setup, 0));
 }
 
 Platform::TemplatePtr MakeRoute(const std::vector<WaypointSetup>& waypoints, int missingEntryAt) {
@@ -104,9 +103,8 @@ Platform::TemplatePtr MakeRoute(const std::vector<WaypointSetup>& waypoints, int
 
 Skyhoist::Waypoint& WaypointNamed(const Platform::SceneObject& level, std::string_view name) {
     const Platform::Transform& root = level.GetTransform();
-    const Platform::Transform* found = root.GetSceneObject().GetName() == name
-                                           ? &root
-                                           : root.Find(name);
+    const Platform::Transform* found =
+        root.GetSceneObject().GetName() == name ? &root : root.Find(name);
     if (!found) {
         throw std::logic_error("no waypoint " + std::string(name));
     }
@@ -132,4 +130,4 @@ bool DefeatNextEnemy(const Skyhoist::UnitSpawner& spawner) {
     return false;
 }
 
-} // namespace FlowTesting
+}  // namespace FlowTesting

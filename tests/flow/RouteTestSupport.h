@@ -11,7 +11,7 @@
 namespace Skyhoist {
 class UnitSpawner;
 class Waypoint;
-} // namespace Skyhoist
+}  // namespace Skyhoist
 
 namespace FlowTesting {
 
@@ -43,4 +43,4 @@ Skyhoist::UnitSpawner& SpawnerNamed(const Skyhoist::Waypoint& waypoint, std::str
 // Defeats the spawner's first copy that is still standing; false when there is none.
 bool DefeatNextEnemy(const Skyhoist::UnitSpawner& spawner);
 
-} // namespace FlowTesting
+}  // namespace FlowTesting

@@ -15,13 +15,13 @@
 
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 using FlowTesting::LevelProbe;
 using Platform::Key;
 using Platform::Ref;
 using Platform::Scene;
 using ProjectHelper::SceneDebugger;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 class SceneDebuggerTest : public ::testing::Test {
 protected:
@@ -110,8 +110,8 @@ TEST_F(SceneDebuggerTest, EscapeReplacesTheSceneWhenItsFrameEnds) {
 
 TEST_F(SceneDebuggerTest, AfterAReloadTheLevelOrderStartsAgain) {
     const auto addGame = [](Scene& target) {
-        target.Instantiate(*FlowTesting::MakeGame(
-            {.levels = FlowTesting::MakeLevels(3), .skipIndex = 0}));
+        target.Instantiate(
+            *FlowTesting::MakeGame({.levels = FlowTesting::MakeLevels(3), .skipIndex = 0}));
     };
     fill = [addGame](Scene& target) {
         addGame(target);
@@ -127,8 +127,8 @@ TEST_F(SceneDebuggerTest, AfterAReloadTheLevelOrderStartsAgain) {
 
     RunFrameWith({Key::H});
     RunFrameWith({Key::G});
-    EXPECT_THAT(channels.Take(), ElementsAre("debugNextLevel", "gameComplete", "debugRetry",
-                                             "gameFail"));
+    EXPECT_THAT(channels.Take(),
+                ElementsAre("debugNextLevel", "gameComplete", "debugRetry", "gameFail"));
 
     RunFrameWith({Key::Escape});
     EXPECT_THAT(LevelProbe::created, ElementsAre(0, 1, 2, 0));
@@ -156,4 +156,4 @@ TEST(SceneDebuggerRegistry, DataFilesCanNameIt) {
     EXPECT_TRUE(type->Fields().empty());
 }
 
-} // namespace
+}  // namespace

@@ -11,5 +11,5 @@ namespace Skyhoist {
 
 class SquadMember : public Platform::Component {};
 
-} // namespace Skyhoist
+}  // namespace Skyhoist
 #endif

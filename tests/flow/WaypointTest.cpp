@@ -15,7 +15,6 @@
 
 namespace {
 
-using ::testing::ElementsAre;
 using EnemyTesting::GroundPoints;
 using EnemyTesting::MakeEnemy;
 using EnemyTesting::SpawnerSetup;
@@ -27,6 +26,7 @@ using Platform::Vec3;
 using Skyhoist::EventCollection;
 using Skyhoist::UnitSpawner;
 using Skyhoist::Waypoint;
+using ::testing::ElementsAre;
 
 SpawnerSetup Enemies(const char* name, int amount, int stored) {
     return {.name = name, .unit = MakeEnemy(), .amount = amount, .positions = GroundPoints(stored)};
@@ -207,4 +207,4 @@ TEST_F(WaypointTest, AWaypointThatIsGoneHearsNoNews) {
     EXPECT_TRUE(cleared.payloads.empty());
 }
 
-} // namespace
+}  // namespace

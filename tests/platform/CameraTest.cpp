@@ -31,11 +31,12 @@ TEST_F(CameraTest, ProjectsWorldPointsToPixelsFromTheBottomLeft) {
         Vec3 screen;
     };
     // 10 units ahead the view is 40 wide (aspect 2) and 20 high.
-    const Case cases[] = {
-        {{0, 0, 10}, {500, 250, 10}},    {{20, 0, 10}, {1000, 250, 10}},
-        {{-20, -10, 10}, {0, 0, 10}},    {{10, 5, 10}, {750, 375, 10}},
-        {{0, 0, -5}, {500, 250, -5}},    // behind the camera: negative depth
-    };
+    const Case cases[] =
+        {
+            {{0, 0, 10}, {500, 250, 10}}, {{20, 0, 10}, {1000, 250, 10}},
+            {{-20, -10, 10}, {0, 0, 10}}, {{10, 5, 10}, {750, 375, 10}},
+            {{0, 0, -5}, {500, 250, -5}},  // behind the camera: negative depth
+        };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.world.x << "," << c.world.y << "," << c.world.z);
         ExpectNear(camera->WorldToScreenPoint(c.world), c.screen);
@@ -62,4 +63,4 @@ TEST_F(CameraTest, MainCameraIsTheFirstEnabledOneTaggedMain) {
     EXPECT_EQ(Camera::Main(scene), nullptr);
 }
 
-} // namespace
+}  // namespace

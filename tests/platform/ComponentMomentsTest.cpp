@@ -20,8 +20,8 @@ TEST_F(ComponentMomentsTest, NewComponentRunsCreateEnableThenItsFirstFrameBefore
     EXPECT_THAT(TakeCalls(), ElementsAre("a.FirstFrame", "a.Update", "a.LateUpdate"));
 
     RunFrame();
-    EXPECT_THAT(TakeCalls(), ElementsAre("a.PhysicsStep", "a.PhysicsStep", "a.Update",
-                                         "a.LateUpdate"));
+    EXPECT_THAT(TakeCalls(),
+                ElementsAre("a.PhysicsStep", "a.PhysicsStep", "a.Update", "a.LateUpdate"));
 }
 
 TEST_F(ComponentMomentsTest, HidingAnObjectDisablesEverythingUnderItAndShowingEnablesAgain) {
@@ -43,9 +43,8 @@ TEST_F(ComponentMomentsTest, HidingAnObjectDisablesEverythingUnderItAndShowingEn
     EXPECT_THAT(TakeCalls(), ElementsAre("parent.Enable", "child.Enable"));
     RunFrame();  // already started: no second first frame
     EXPECT_THAT(TakeCalls(), ElementsAre("parent.PhysicsStep", "child.PhysicsStep",
-                                         "parent.PhysicsStep", "child.PhysicsStep",
-                                         "parent.Update", "child.Update", "parent.LateUpdate",
-                                         "child.LateUpdate"));
+                                         "parent.PhysicsStep", "child.PhysicsStep", "parent.Update",
+                                         "child.Update", "parent.LateUpdate", "child.LateUpdate"));
 }
 
 TEST_F(ComponentMomentsTest, HiddenChildStaysHiddenWhenItsParentIsShown) {
@@ -148,4 +147,4 @@ TEST_F(ComponentMomentsTest, FindsComponentsOnTheObjectItsParentsAndItsChildren)
     EXPECT_EQ(scene.FindFirst<Recorder>(), nullptr) << "only objects shown in the scene count";
 }
 
-} // namespace
+}  // namespace

@@ -46,4 +46,4 @@ TEST(DebugLogCapture, PrintsAgainOnceTheLastCaptureEnds) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "helicopter down\n");
 }
 
-} // namespace
+}  // namespace

@@ -4,10 +4,10 @@
 
 #include <gmock/gmock.h>
 
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 using Platform::Ref;
 using Platform::SceneObject;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 using Testing::Recorder;
 
 namespace {
@@ -29,8 +29,8 @@ protected:
 TEST_F(DestructionTest, EndOfFrameDestructionKeepsTheObjectRunningUntilTheFrameEnds) {
     SceneObject& level = MakeLevel();
     Ref<SceneObject> levelRef{level};
-    Ref<Recorder> childRecorder{level.GetTransform().GetChild(1).GetSceneObject()
-                                    .GetComponent<Recorder>()};
+    Ref<Recorder> childRecorder{
+        level.GetTransform().GetChild(1).GetSceneObject().GetComponent<Recorder>()};
 
     scene.Destroy(level);
     EXPECT_TRUE(levelRef.IsAlive());
@@ -40,11 +40,11 @@ TEST_F(DestructionTest, EndOfFrameDestructionKeepsTheObjectRunningUntilTheFrameE
     RunFrame();
     const auto frame = TakeCalls();
     // Updates still ran, then every component was disabled before it went.
-    EXPECT_THAT(frame, ElementsAre("level.PhysicsStep", "w0.PhysicsStep", "w1.PhysicsStep",
-                                   "level.PhysicsStep", "w0.PhysicsStep", "w1.PhysicsStep",
-                                   "level.Update", "w0.Update", "w1.Update", "level.LateUpdate",
-                                   "w0.LateUpdate", "w1.LateUpdate", "level.Disable",
-                                   "w0.Disable", "w1.Disable"));
+    EXPECT_THAT(frame,
+                ElementsAre("level.PhysicsStep", "w0.PhysicsStep", "w1.PhysicsStep",
+                            "level.PhysicsStep", "w0.PhysicsStep", "w1.PhysicsStep", "level.Update",
+                            "w0.Update", "w1.Update", "level.LateUpdate", "w0.LateUpdate",
+                            "w1.LateUpdate", "level.Disable", "w0.Disable", "w1.Disable"));
     EXPECT_FALSE(levelRef.IsAlive());
     EXPECT_EQ(childRecorder.Get(), nullptr);
     EXPECT_EQ(scene.ObjectCount(), 0u);
@@ -141,4 +141,4 @@ TEST_F(DestructionTest, SceneTeardownDisablesEveryComponent) {
     EXPECT_THAT(TakeCalls(), ElementsAre("level.Disable", "w0.Disable", "w1.Disable"));
 }
 
-} // namespace
+}  // namespace

@@ -3,8 +3,8 @@
 
 #include <gmock/gmock.h>
 
-using ::testing::ElementsAre;
 using Platform::Routine;
+using ::testing::ElementsAre;
 
 namespace {
 
@@ -132,7 +132,7 @@ TEST_F(FrameOrderTest, KeysLastOneFrame) {
     EXPECT_FALSE(engine.Input().GetKeyDown(Platform::Key::H));
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -158,4 +158,4 @@ TEST_F(FrameOrderTest, LoadingASceneReplacesTheCurrentOneFromTheNextFrame) {
     EXPECT_THAT(TakeCalls(), testing::Contains("new.FirstFrame"));
 }
 
-} // namespace
+}  // namespace

@@ -30,7 +30,7 @@ bool IsFinite(Quat q) {
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure()
-        << "(" << q.w << ", " << q.x << ", " << q.y << ", " << q.z << ") is not a unit rotation";
+           << "(" << q.w << ", " << q.x << ", " << q.y << ", " << q.z << ") is not a unit rotation";
 }
 
 TEST(MathsNormalize, ShortVectorsGiveZeroInsteadOfNan) {
@@ -50,14 +50,9 @@ struct ScalarStepCase {
 
 TEST(MathsMoveTowards, ScalarStepsWithoutOvershoot) {
     const std::vector<ScalarStepCase> cases = {
-        {0.0f, 10.0f, 3.0f, 3.0f},
-        {10.0f, 0.0f, 3.0f, 7.0f},
-        {0.0f, 10.0f, 10.0f, 10.0f},
-        {0.0f, 10.0f, 15.0f, 10.0f},
-        {-4.0f, -6.0f, 0.5f, -4.5f},
-        {2.0f, 2.0f, 1.0f, 2.0f},
-        {0.0f, 10.0f, 0.0f, 0.0f},
-        {0.0f, 10.0f, -1.0f, 0.0f},
+        {0.0f, 10.0f, 3.0f, 3.0f},   {10.0f, 0.0f, 3.0f, 7.0f},   {0.0f, 10.0f, 10.0f, 10.0f},
+        {0.0f, 10.0f, 15.0f, 10.0f}, {-4.0f, -6.0f, 0.5f, -4.5f}, {2.0f, 2.0f, 1.0f, 2.0f},
+        {0.0f, 10.0f, 0.0f, 0.0f},   {0.0f, 10.0f, -1.0f, 0.0f},
     };
     for (const ScalarStepCase& c : cases) {
         EXPECT_FLOAT_EQ(MoveTowards(c.current, c.target, c.maxDelta), c.expected)
@@ -68,8 +63,8 @@ TEST(MathsMoveTowards, ScalarStepsWithoutOvershoot) {
 TEST(MathsMoveTowards, VectorStepsAlongTheLineByMaxDistance) {
     const Vec3 current{1.0f, 2.0f, 3.0f};
     const Vec3 target{1.0f + 3.0f, 2.0f, 3.0f + 4.0f};
-    EXPECT_TRUE(VecNear(MoveTowards(current, target, 2.0f), Vec3{1.0f + 1.2f, 2.0f, 3.0f + 1.6f},
-        1e-6f));
+    EXPECT_TRUE(
+        VecNear(MoveTowards(current, target, 2.0f), Vec3{1.0f + 1.2f, 2.0f, 3.0f + 1.6f}, 1e-6f));
     EXPECT_EQ(MoveTowards(current, target, -1.0f), current);
 }
 
@@ -103,14 +98,9 @@ struct AngleCase {
 
 TEST(MathsAngles, DeltaAngleIsShortestSignedDifference) {
     const std::vector<AngleCase> cases = {
-        {350.0f, 10.0f, 0.0f, 20.0f},
-        {10.0f, 350.0f, 0.0f, -20.0f},
-        {0.0f, 180.0f, 0.0f, 180.0f},
-        {0.0f, 540.0f, 0.0f, 180.0f},
-        {720.0f, 30.0f, 0.0f, 30.0f},
-        {-190.0f, 170.0f, 0.0f, 0.0f},
-        {90.0f, -90.0f, 0.0f, 180.0f},
-        {45.0f, 44.0f, 0.0f, -1.0f},
+        {350.0f, 10.0f, 0.0f, 20.0f},  {10.0f, 350.0f, 0.0f, -20.0f}, {0.0f, 180.0f, 0.0f, 180.0f},
+        {0.0f, 540.0f, 0.0f, 180.0f},  {720.0f, 30.0f, 0.0f, 30.0f},  {-190.0f, 170.0f, 0.0f, 0.0f},
+        {90.0f, -90.0f, 0.0f, 180.0f}, {45.0f, 44.0f, 0.0f, -1.0f},
     };
     for (const AngleCase& c : cases) {
         EXPECT_NEAR(DeltaAngle(c.a, c.b), c.expected, 1e-4f) << c.a << " -> " << c.b;
@@ -119,14 +109,10 @@ TEST(MathsAngles, DeltaAngleIsShortestSignedDifference) {
 
 TEST(MathsAngles, LerpAngleGoesTheShortWayAcrossZero) {
     const std::vector<AngleCase> cases = {
-        {350.0f, 10.0f, 0.5f, 360.0f},
-        {10.0f, 350.0f, 0.5f, 0.0f},
-        {350.0f, 10.0f, 0.25f, 355.0f},
-        {350.0f, 10.0f, 1.0f, 370.0f},
-        {350.0f, 10.0f, 2.0f, 370.0f},
-        {350.0f, 10.0f, -1.0f, 350.0f},
-        {0.0f, 270.0f, 0.5f, -45.0f},
-        {-170.0f, 170.0f, 0.5f, -180.0f},
+        {350.0f, 10.0f, 0.5f, 360.0f},  {10.0f, 350.0f, 0.5f, 0.0f},
+        {350.0f, 10.0f, 0.25f, 355.0f}, {350.0f, 10.0f, 1.0f, 370.0f},
+        {350.0f, 10.0f, 2.0f, 370.0f},  {350.0f, 10.0f, -1.0f, 350.0f},
+        {0.0f, 270.0f, 0.5f, -45.0f},   {-170.0f, 170.0f, 0.5f, -180.0f},
     };
     for (const AngleCase& c : cases) {
         EXPECT_NEAR(LerpAngle(c.a, c.b, c.t), c.expected, 1e-4f)
@@ -144,8 +130,8 @@ protected:
         float fastest;
     };
 
-    static Run Simulate(float start, float target, float velocity, float smoothTime,
-        float maxSpeed, int hz, float seconds) {
+    static Run Simulate(float start, float target, float velocity, float smoothTime, float maxSpeed,
+                        int hz, float seconds) {
         const float dt = 1.0f / static_cast<float>(hz);
         const int frames = static_cast<int>(std::lround(seconds * static_cast<float>(hz)));
         Run run{start, velocity, start, 0.0f};
@@ -323,8 +309,8 @@ TEST(MathsFromToRotation, TakesTheShortestTurn) {
     };
     for (const DirectionPair& c : cases) {
         const Quat q = FromToRotation(c.from, c.to);
-        const float between = std::acos(
-            std::clamp(glm::dot(Normalize(c.from), Normalize(c.to)), -1.0f, 1.0f));
+        const float between =
+            std::acos(std::clamp(glm::dot(Normalize(c.from), Normalize(c.to)), -1.0f, 1.0f));
         ASSERT_TRUE(IsUnitRotation(q));
         EXPECT_TRUE(VecNear(Rotate(q, Normalize(c.from)), Normalize(c.to), 1e-5f));
         EXPECT_NEAR(2.0f * std::acos(std::min(std::abs(q.w), 1.0f)), between, 1e-3f);
@@ -367,9 +353,9 @@ TEST_P(MathsBlend, TakesTheShorterArcAndClampsT) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Maths, MathsBlend, ::testing::Values(&Nlerp, &Slerp),
-    [](const ::testing::TestParamInfo<QuatBlend>& blendInfo) {
-        return std::string(blendInfo.index == 0 ? "Nlerp" : "Slerp");
-    });
+                         [](const ::testing::TestParamInfo<QuatBlend>& blendInfo) {
+                             return std::string(blendInfo.index == 0 ? "Nlerp" : "Slerp");
+                         });
 
 TEST(MathsAngle, MeasuresTheRotationBetween) {
     EXPECT_NEAR(Angle(AngleAxis(30.0f, Up), AngleAxis(-20.0f, Up)), 50.0f, 1e-3f);
@@ -388,10 +374,8 @@ struct EulerOrderCase {
 TEST(MathsEuler, AppliesRollThenPitchThenYaw) {
     // Expected results worked out by hand with the right-hand rule.
     const std::vector<EulerOrderCase> cases = {
-        {Vec3{90.0f, 90.0f, 0.0f}, Up, Right},
-        {Vec3{90.0f, 90.0f, 0.0f}, Forward, -Up},
-        {Vec3{0.0f, 90.0f, 90.0f}, Right, Up},
-        {Vec3{90.0f, 0.0f, 90.0f}, Right, Forward},
+        {Vec3{90.0f, 90.0f, 0.0f}, Up, Right},     {Vec3{90.0f, 90.0f, 0.0f}, Forward, -Up},
+        {Vec3{0.0f, 90.0f, 90.0f}, Right, Up},     {Vec3{90.0f, 0.0f, 90.0f}, Right, Forward},
         {Vec3{0.0f, 90.0f, 0.0f}, Forward, Right},
     };
     for (const EulerOrderCase& c : cases) {
@@ -400,19 +384,16 @@ TEST(MathsEuler, AppliesRollThenPitchThenYaw) {
 
     const Vec3 euler{25.0f, -70.0f, 130.0f};
     const Vec3 v{0.3f, -1.2f, 2.0f};
-    const Vec3 stepwise = Rotate(AngleAxis(euler.y, Up),
-        Rotate(AngleAxis(euler.x, Right), Rotate(AngleAxis(euler.z, Forward), v)));
+    const Vec3 stepwise =
+        Rotate(AngleAxis(euler.y, Up),
+               Rotate(AngleAxis(euler.x, Right), Rotate(AngleAxis(euler.z, Forward), v)));
     EXPECT_TRUE(VecNear(Rotate(EulerDegrees(euler), v), stepwise, 1e-5f));
 }
 
 TEST(MathsEuler, RoundTripsWithinRange) {
     const std::vector<Vec3> angles = {
-        {0.0f, 0.0f, 0.0f},
-        {10.0f, 20.0f, 30.0f},
-        {350.0f, 200.0f, 1.0f},
-        {89.0f, 45.0f, 300.0f},
-        {271.0f, 359.0f, 179.0f},
-        {45.0f, 180.0f, 90.0f},
+        {0.0f, 0.0f, 0.0f},     {10.0f, 20.0f, 30.0f},    {350.0f, 200.0f, 1.0f},
+        {89.0f, 45.0f, 300.0f}, {271.0f, 359.0f, 179.0f}, {45.0f, 180.0f, 90.0f},
         {0.5f, 0.25f, 359.75f},
     };
     for (const Vec3& euler : angles) {
@@ -426,12 +407,8 @@ TEST(MathsEuler, RoundTripsWithinRange) {
 TEST(MathsEuler, AnyRotationComesBackInRangeAsTheSameRotation) {
     // Includes pitches past 90 and the gimbal-locked +-90, where only the rotation survives.
     const std::vector<Vec3> angles = {
-        {90.0f, 30.0f, 0.0f},
-        {90.0f, 30.0f, 50.0f},
-        {-90.0f, 10.0f, 20.0f},
-        {270.0f, 0.0f, 45.0f},
-        {120.0f, 40.0f, -60.0f},
-        {-720.0f, 1000.0f, -1e-6f},
+        {90.0f, 30.0f, 0.0f},  {90.0f, 30.0f, 50.0f},   {-90.0f, 10.0f, 20.0f},
+        {270.0f, 0.0f, 45.0f}, {120.0f, 40.0f, -60.0f}, {-720.0f, 1000.0f, -1e-6f},
     };
     for (const Vec3& euler : angles) {
         const Vec3 back = ToEulerDegrees(EulerDegrees(euler));
@@ -455,4 +432,4 @@ TEST(MathsTransform, ScalesThenRotatesThenTranslates) {
     EXPECT_TRUE(VecNear(TransformPoint(matrix, Vec3{}), position, 1e-6f));
 }
 
-} // namespace
+}  // namespace

@@ -5,7 +5,6 @@
 
 #include <gmock/gmock.h>
 
-using ::testing::ElementsAre;
 using Platform::FieldValue;
 using Platform::NodeLink;
 using Platform::ObjectTemplate;
@@ -13,6 +12,7 @@ using Platform::Ref;
 using Platform::SceneObject;
 using Platform::TemplateNode;
 using Platform::Vec3;
+using ::testing::ElementsAre;
 using Testing::Recorder;
 
 namespace {
@@ -141,9 +141,8 @@ TEST_F(ObjectTemplateTest, CopyPosesFollowTheChosenPlacement) {
     // Children keep their pose relative to the copy's root, scale included.
     EXPECT_EQ(under.GetTransform().Find("Route/Waypoint")->GetPosition(), Vec3(102, 5, 20));
 
-    SceneObject& placed = scene.Instantiate(*level, Vec3{1, 2, 3},
-                                            Platform::EulerDegrees({0, 90, 0}),
-                                            &parent.GetTransform());
+    SceneObject& placed = scene.Instantiate(
+        *level, Vec3{1, 2, 3}, Platform::EulerDegrees({0, 90, 0}), &parent.GetTransform());
     EXPECT_EQ(placed.GetTransform().GetParent(), &parent.GetTransform());
     const Vec3 position = placed.GetTransform().GetPosition();
     EXPECT_NEAR(position.x, 1.0f, 1e-4f);
@@ -168,4 +167,4 @@ TEST_F(ObjectTemplateTest, RegistryDescribesDeclaredFields) {
     EXPECT_FLOAT_EQ(std::get<float>(speed->Read(*fresh).value), 2.5f);
 }
 
-} // namespace
+}  // namespace

@@ -119,8 +119,8 @@ TEST(PerlinNoise, StaysAboutWithinZeroToOneAndVaries) {
     float highest = 0.0f;
     for (int i = -200; i < 200; ++i) {
         for (int j = -200; j < 200; ++j) {
-            const float value = PerlinNoise(static_cast<float>(i) * 0.137f,
-                                            static_cast<float>(j) * 0.173f);
+            const float value =
+                PerlinNoise(static_cast<float>(i) * 0.137f, static_cast<float>(j) * 0.173f);
             lowest = std::min(lowest, value);
             highest = std::max(highest, value);
         }
@@ -145,4 +145,4 @@ TEST(PerlinNoise, NearbyPointsGiveNearbyValues) {
     EXPECT_LT(largestJump, 0.01f);
 }
 
-} // namespace
+}  // namespace

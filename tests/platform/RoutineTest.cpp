@@ -6,10 +6,10 @@
 
 #include <stdexcept>
 
-using ::testing::ElementsAre;
 using Platform::NextFrame;
 using Platform::Routine;
 using Platform::WaitSeconds;
+using ::testing::ElementsAre;
 
 namespace {
 
@@ -163,4 +163,4 @@ TEST_F(RoutineTest, DelayedCallStillRunsOnAHiddenObject) {
     EXPECT_THAT(ticker.steps, ElementsAre("explode@1"));
 }
 
-} // namespace
+}  // namespace

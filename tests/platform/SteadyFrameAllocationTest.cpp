@@ -29,7 +29,9 @@ protected:
         Skyhoist::EventCollection::helicopterMove.RemoveListener<&Busy::OnHelicopterMove>(this);
     }
     void OnFirstFrame() override { StartRoutine(Blink()); }
-    void OnPhysicsStep() override { GetTransform().SetPosition(GetTransform().GetPosition() + 0.1f); }
+    void OnPhysicsStep() override {
+        GetTransform().SetPosition(GetTransform().GetPosition() + 0.1f);
+    }
     void OnUpdate() override { GetTransform().LookAt(Platform::Vec3{0.0f, 0.0f, 100.0f}); }
     void OnLateUpdate() override {
         Skyhoist::EventCollection::helicopterMove.Invoke(GetTransform().GetPosition());
@@ -53,4 +55,4 @@ TEST_F(SteadyFrameAllocationTest, ASteadyStateFrameAllocatesNothing) {
     EXPECT_GT(scene.FindFirst<Busy>()->moves, 0);
 }
 
-} // namespace
+}  // namespace

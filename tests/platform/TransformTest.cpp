@@ -25,8 +25,8 @@ using Testing::VecNear;
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure()
-        << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") degrees are not ("
-        << expected.x << ", " << expected.y << ", " << expected.z << ")";
+           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") degrees are not ("
+           << expected.x << ", " << expected.y << ", " << expected.z << ")";
 }
 
 struct Pose {
@@ -132,7 +132,9 @@ const std::vector<AncestorEdit> AncestorEdits = {
          b.SetLocalRotation(AngleAxis(40.0f, Up) * b.GetLocalRotation());
      }},
     {"scale base",
-     [](Transform& b, Transform&) { b.SetLocalScale(b.GetLocalScale() * Vec3{0.5f, 3.0f, 1.0f}); }},
+     [](Transform& b, Transform&) {
+         b.SetLocalScale(b.GetLocalScale() * Vec3{0.5f, 3.0f, 1.0f});
+     }},
     {"set base world",
      [](Transform& b, Transform&) { b.SetPosition(b.GetPosition() - Right * 2.0f); }},
     {"move arm",
@@ -153,9 +155,9 @@ TEST_F(TransformTest, CachedWorldPoseFollowsEveryAncestorChange) {
             }
             const std::string what = std::string{edit.what} + (readArmFirst ? ", arm read" : "");
             EXPECT_TRUE(VecNear(hook.GetPosition(), ChainPosition(hook))) << what;
-            EXPECT_TRUE(SameRotation(hook.GetRotation(), base.GetLocalRotation() *
-                                                             arm.GetLocalRotation() *
-                                                             hook.GetLocalRotation()))
+            EXPECT_TRUE(SameRotation(
+                hook.GetRotation(),
+                base.GetLocalRotation() * arm.GetLocalRotation() * hook.GetLocalRotation()))
                 << what;
         }
     }
@@ -255,7 +257,7 @@ TEST_F(TransformTest, LookAtFacesTheTargetWithUpOnTheWorldUpSide) {
 
 TEST_F(TransformTest, EulerAnglesRoundTripInWorldAndLocalSpace) {
     const std::vector<Vec3> angles = {
-        {0.0f, 0.0f, 0.0f},     {30.0f, 45.0f, 60.0f},   {-30.0f, 200.0f, 10.0f},
+        {0.0f, 0.0f, 0.0f},       {30.0f, 45.0f, 60.0f},   {-30.0f, 200.0f, 10.0f},
         {80.0f, -170.0f, -45.0f}, {10.0f, 370.0f, 350.0f}, {-89.0f, 90.0f, 179.0f},
     };
     for (const Vec3& e : angles) {
@@ -350,4 +352,4 @@ TEST_F(TransformTest, RefusesToParentAnObjectUnderItselfOrItsDescendants) {
 }
 #endif
 
-} // namespace
+}  // namespace

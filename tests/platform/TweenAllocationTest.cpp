@@ -43,4 +43,4 @@ TEST_F(TweenAllocationTest, RunningAndFinishingTweensAllocateNothing) {
     EXPECT_GT(radii[49], 1.0f);
 }
 
-} // namespace
+}  // namespace

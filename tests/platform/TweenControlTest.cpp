@@ -256,4 +256,4 @@ TEST_F(TweenControlTest, TransformTweensDriveTheirOwnProperty) {
     }
 }
 
-} // namespace
+}  // namespace

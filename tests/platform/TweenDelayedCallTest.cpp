@@ -89,4 +89,4 @@ TEST_F(TweenDelayedCallTest, DroppedWhenItsTargetDiesFirst) {
     EXPECT_THAT(calledAt, IsEmpty());
 }
 
-} // namespace
+}  // namespace

@@ -41,4 +41,4 @@ TEST(TweenFacility, GoesWithItsScene) {
     EXPECT_EQ(Tweens::Of(engine.GetScene()).ActiveCount(), 0u);
 }
 
-} // namespace
+}  // namespace

@@ -168,4 +168,4 @@ INSTANTIATE_TEST_SUITE_P(TweenRates, TweenFrameRateTest,
                                     (test.param.ease == Ease::Linear ? "Linear" : "OutCubic");
                          });
 
-} // namespace
+}  // namespace

@@ -19,7 +19,7 @@ void* Allocate(std::size_t size) {
     throw std::bad_alloc{};
 }
 
-} // namespace
+}  // namespace
 
 // Every form that pairs with the plain delete below is replaced, so that a
 // sanitizer never sees memory from its own new freed with our delete.
@@ -53,4 +53,4 @@ AllocationCounter::~AllocationCounter() { activeCounters.fetch_sub(1); }
 
 std::size_t AllocationCounter::Count() const { return allocations.load(); }
 
-} // namespace Testing
+}  // namespace Testing

@@ -16,4 +16,4 @@ public:
     std::size_t Count() const;
 };
 
-} // namespace Testing
+}  // namespace Testing

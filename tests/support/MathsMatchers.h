@@ -15,8 +15,7 @@ inline ::testing::AssertionResult VecNear(Platform::Vec3 actual, Platform::Vec3 
     }
     return ::testing::AssertionFailure()
            << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not within "
-           << tolerance << " of (" << expected.x << ", " << expected.y << ", " << expected.z
-           << ")";
+           << tolerance << " of (" << expected.x << ", " << expected.y << ", " << expected.z << ")";
 }
 
 // q and -q are the same rotation, so compare them by |dot|, not by Angle().
@@ -29,4 +28,4 @@ inline ::testing::AssertionResult SameRotation(Platform::Quat actual, Platform::
     return ::testing::AssertionFailure() << "|dot| of the rotations is " << dot;
 }
 
-} // namespace Testing
+}  // namespace Testing

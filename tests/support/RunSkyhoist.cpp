@@ -2,12 +2,12 @@
 
 #include <sys/wait.h>
 
+#include <unistd.h>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace Testing {
 
@@ -53,4 +53,4 @@ RunResult RunSkyhoist(const std::string& arguments) {
     return {code, output.Read("out"), output.Read("err")};
 }
 
-} // namespace Testing
+}  // namespace Testing

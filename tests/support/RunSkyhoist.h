@@ -34,4 +34,4 @@ private:
     std::filesystem::path _path;
 };
 
-} // namespace Testing
+}  // namespace Testing

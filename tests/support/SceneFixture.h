@@ -67,4 +67,4 @@ protected:
     Platform::Scene& scene = engine.GetScene();
 };
 
-} // namespace Testing
+}  // namespace Testing

@@ -5,12 +5,12 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
-#include <sys/wait.h>
 
 namespace {
 
@@ -143,4 +143,4 @@ TEST(LevelFormat, ReferenceShowsEachFieldsTypeDefaultRangeAndNeed) {
         << "sorted by name";
 }
 
-} // namespace
+}  // namespace

@@ -35,4 +35,4 @@ TEST(LoaderCorpus, EveryInputLoadsOrFailsCleanly) {
     EXPECT_GT(loaded, 0) << "the corpus should hold data that loads, not only bad data";
 }
 
-} // namespace
+}  // namespace

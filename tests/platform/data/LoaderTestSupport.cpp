@@ -1,9 +1,9 @@
 #include "tests/platform/data/LoaderTestSupport.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <fstream>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace Testing {
 
@@ -27,4 +27,4 @@ void TestProbe::DeclareFields(Platform::FieldDeclarations<TestProbe>& fields) {
     fields.Add("weights", &TestProbe::weights).Range(0.0f, 1.0f);
 }
 
-} // namespace Testing
+}  // namespace Testing

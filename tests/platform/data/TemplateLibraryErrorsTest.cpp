@@ -37,7 +37,8 @@ const std::string Unit = R"({"name": "Unit", "components": [{"type": "TestBeacon
 std::string ProbeOnGun(const std::string& fields) {
     return R"({"name": "Level", "children": [{"name": "Route", "children": [
         {"name": "Waypoint 0", "components": [{"type": "TestBeacon"}]}]},
-        {"name": "Gun", "components": [{"type": "TestProbe", )" + fields + "}]}]}";
+        {"name": "Gun", "components": [{"type": "TestProbe", )" +
+           fields + "}]}]}";
 }
 
 std::vector<ErrorCase> Cases() {
@@ -248,4 +249,4 @@ std::string CaseName(const ::testing::TestParamInfo<ErrorCase>& test) { return t
 INSTANTIATE_TEST_SUITE_P(TemplateLibrary, TemplateLibraryErrorTest, ::testing::ValuesIn(Cases()),
                          CaseName);
 
-} // namespace
+}  // namespace

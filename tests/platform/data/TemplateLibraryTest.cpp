@@ -17,10 +17,10 @@ using Platform::TemplateLibrary;
 using Platform::Transform;
 using Platform::Vec2;
 using Platform::Vec3;
+using ::testing::ElementsAre;
 using Testing::TestBeacon;
 using Testing::TestProbe;
 using Testing::TestTether;
-using ::testing::ElementsAre;
 
 class TemplateLibraryTest : public Testing::SceneTest {
 protected:
@@ -203,4 +203,4 @@ TEST_F(TemplateLibraryTest, AFailedLoadLeavesNothingBehind) {
     EXPECT_EQ(At(level, "unit").GetComponent<TestBeacon>()->channel, 5);
 }
 
-} // namespace
+}  // namespace
