@@ -101,6 +101,10 @@ int RunHeadless(const RunnerOptions& options) {
     if (!options.dump.empty()) {
         WriteDump(engine.GetScene(), options.dump);
     }
+    if (options.eventLog != "-") {  // standard output then belongs to the log
+        std::printf("skyhoist: played %d frames (%.2f s of game time) of scene %s headless\n",
+                    options.frames, engine.Clock().Time(), engine.GetScene().GetName().c_str());
+    }
     return 0;
 }
 
