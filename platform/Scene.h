@@ -6,6 +6,7 @@
 #include "platform/RoutineScheduler.h"
 #include "platform/SceneObject.h"
 #include "platform/Tweens.h"
+#include "platform/physics/PhysicsWorld.h"
 
 #include <memory>
 #include <string>
@@ -58,6 +59,7 @@ public:
 
     RoutineScheduler& Routines() { return _routines; }
     Tweens& GetTweens() { return _tweens; }
+    PhysicsWorld& GetPhysics() { return _physics; }
     void AddSystem(FrameSystem& system);
     void RemoveSystem(FrameSystem& system);
 
@@ -92,7 +94,8 @@ private:
     MomentList _lateUpdate{3};
     RoutineScheduler _routines;
     std::vector<FrameSystem*> _systems;
-    Tweens _tweens{*this};  // joins _systems, so it comes after it
+    Tweens _tweens{*this};         // joins _systems, so it comes after it
+    PhysicsWorld _physics{*this};  // likewise
 };
 
 template <class T>

@@ -22,7 +22,7 @@ mkdir -p "$build/crashes" "$build/found"
 # A ninja file, so only what changed is rebuilt.
 flags="-std=c++20 -g -O1 -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined"
 flags+=" -fno-sanitize-recover=all -DGLM_FORCE_CTOR_INIT -DGLM_ENABLE_EXPERIMENTAL"
-flags+=" -I$root $(pkg-config --cflags stb)"
+flags+=" -I$root $(pkg-config --cflags stb) -isystem /usr/include/bullet"
 {
   echo "flags = $flags"
   echo "rule cxx"
@@ -30,7 +30,7 @@ flags+=" -I$root $(pkg-config --cflags stb)"
   echo "  depfile = \$out.d"
   echo "  deps = gcc"
   echo "rule link"
-  echo "  command = clang++ \$flags \$in $(pkg-config --libs stb) -o \$out"
+  echo "  command = clang++ \$flags \$in $(pkg-config --libs stb bullet) -o \$out"
   objects=()
   while IFS= read -r source; do
     object="obj/${source%.cpp}.o"

@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   cmake g++ ninja-build pkg-config clang-format
   libglm-dev libcli11-dev libstb-dev nlohmann-json3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev libbullet-dev
 )
 
 missing=()

@@ -1,0 +1,82 @@
+#pragma once
+
+// Private to the physics layer: the only header that names Bullet. Game code
+// includes the component and world headers, never this one.
+
+#include "platform/Maths.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+namespace Platform {
+
+class Collider;
+class Joint;
+class RigidBody;
+
+inline btVector3 ToBullet(Vec3 v) { return {v.x, v.y, v.z}; }
+inline btQuaternion ToBullet(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline btTransform ToBullet(Vec3 position, Quat rotation) {
+    return btTransform(ToBullet(rotation), ToBullet(position));
+}
+inline Vec3 ToVec3(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline Quat ToQuat(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+
+// Every layer collides with every other; a layer's row of the matrix.
+inline int CollisionMaskOf(int layer) {
+    (void)layer;
+    return -1;
+}
+inline int GroupOf(int layer) { return static_cast<int>(1u << layer); }
+
+// A collider's shape, and its own collision object when it stands alone (no
+// body above it, or a trigger); otherwise it is a child of its body's compound.
+struct ColliderState {
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;
+    RigidBody* body = nullptr;
+    int layer = 0;
+    Vec3 syncedPosition{0.0f};
+    Quat syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+struct BodyState {
+    btCompoundShape compound{false};  // no child tree: its ray test allocates
+    std::unique_ptr<btRigidBody> body;
+    std::vector<Collider*> colliders;
+    int group = 0;
+    Vec3 syncedPosition{0.0f};
+    Quat syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool hasTarget = false;
+    btTransform target = btTransform::getIdentity();
+};
+
+struct JointState {
+    std::unique_ptr<btTypedConstraint> constraint;
+};
+
+}  // namespace Platform
+
+namespace Platform {
+
+// The Bullet objects of one scene's world, and what the sync walks.
+struct WorldState {
+    WorldState();
+
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    // The sphere overlap queries test with; never in the world.
+    btSphereShape probeSphere{1.0f};
+    btCollisionObject probe;
+
+    std::vector<RigidBody*> bodies;
+    std::vector<Collider*> standAlone;
+    std::vector<Joint*> joints;
+};
+
+}  // namespace Platform

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/physics/RigidBody.h"
+
+#include <memory>
+
+namespace Platform {
+
+struct JointState;
+class PhysicsWorld;
+
+// Ties the rigid body on its own object to `connectedBody`, or to the world
+// when that is empty. It takes hold in the first step in which both bodies
+// are in the world, with the poses they have then.
+class Joint : public Component {
+public:
+    enum class Kind { Hinge, Fixed };
+
+    Joint();
+    ~Joint() override;
+
+    virtual Kind GetKind() const = 0;
+    RigidBody* ConnectedBody() const { return _connectedBody.Get(); }
+    void SetConnectedBody(RigidBody* body);
+    bool IsHolding() const;
+
+    JointState& State() const { return *_state; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void Rebuild();
+
+    Ref<RigidBody> _connectedBody;
+
+private:
+    std::unique_ptr<JointState> _state;
+    PhysicsWorld* _world = nullptr;
+};
+
+}  // namespace Platform

@@ -1,0 +1,290 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include "platform/Scene.h"
+#include "platform/physics/BulletBridge.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
+
+#include <LinearMath/btTransformUtil.h>
+
+#include <algorithm>
+
+namespace Platform {
+namespace {
+
+// Kinematic bodies stay at their old pose through the step and carry the
+// velocity of their move, so what hangs from them does not trail behind.
+void SetKinematicVelocities(btDynamicsWorld* world, btScalar step) {
+    auto& state = *static_cast<WorldState*>(world->getWorldUserInfo());
+    for (RigidBody* body : state.bodies) {
+        BodyState& b = *body->State();
+        if (!b.hasTarget || !body->IsKinematic()) {
+            continue;
+        }
+        btVector3 linear;
+        btVector3 angular;
+        btTransformUtil::calculateVelocity(b.body->getWorldTransform(), b.target, step, linear,
+                                           angular);
+        b.body->setLinearVelocity(linear);
+        b.body->setAngularVelocity(angular);
+    }
+}
+
+btTransform WorldPose(const Transform& transform) {
+    return ToBullet(transform.GetPosition(), transform.GetRotation());
+}
+
+void Place(btCollisionObject& object, const btTransform& pose) {
+    object.setWorldTransform(pose);
+    object.setInterpolationWorldTransform(pose);
+}
+
+template <class T>
+void EraseOne(std::vector<T*>& list, T* item) {
+    if (auto it = std::find(list.begin(), list.end(), item); it != list.end()) {
+        list.erase(it);
+    }
+}
+
+}  // namespace
+
+WorldState::WorldState() {
+    world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    world.getSolverInfo().m_numIterations = 20;
+    world.getSolverInfo().m_erp = 0.5f;
+    world.setInternalTickCallback(SetKinematicVelocities, this, true);
+    probe.setCollisionShape(&probeSphere);
+}
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : _scene(scene), _state(std::make_unique<WorldState>()) {
+    scene.AddSystem(*this);
+}
+
+PhysicsWorld::~PhysicsWorld() { _scene.RemoveSystem(*this); }
+
+PhysicsWorld& PhysicsWorld::Of(Scene& scene) { return scene.GetPhysics(); }
+
+void PhysicsWorld::OnPhysicsSimulate(float step) {
+    SyncBeforeStep();
+    _state->world.stepSimulation(step, 0, step);
+    SyncAfterStep();
+}
+
+void PhysicsWorld::SyncBeforeStep() {
+    BuildPendingJoints();
+    for (RigidBody* body : _state->bodies) {
+        SyncBody(*body);
+    }
+    for (Collider* collider : _state->standAlone) {
+        SyncStandAlone(*collider);
+    }
+}
+
+void PhysicsWorld::SyncAfterStep() {
+    for (RigidBody* body : _state->bodies) {
+        BodyState& b = *body->State();
+        if (b.hasTarget) {
+            Place(*b.body, b.target);
+            _state->world.updateSingleAabb(b.body.get());
+            b.hasTarget = false;
+        } else if (!body->IsDynamic() || !b.body->isActive()) {
+            continue;
+        }
+        Transform& transform = body->GetTransform();
+        const btTransform& pose = b.body->getWorldTransform();
+        transform.SetPositionAndRotation(ToVec3(pose.getOrigin()), ToQuat(pose.getRotation()));
+        b.syncedPosition = transform.GetPosition();
+        b.syncedRotation = transform.GetRotation();
+    }
+    for (Collider* collider : _state->standAlone) {
+        SyncStandAlone(*collider);
+    }
+}
+
+void PhysicsWorld::SyncBody(RigidBody& body) {
+    BodyState& b = *body.State();
+    int group = 0;
+    for (Collider* collider : b.colliders) {
+        collider->State()->layer = collider->GetSceneObject().GetLayer();
+        group |= GroupOf(collider->State()->layer);
+    }
+    if (group != b.group && !b.colliders.empty()) {
+        b.group = group;
+        b.body->getBroadphaseHandle()->m_collisionFilterGroup = group;
+        _state->world.refreshBroadphaseProxy(b.body.get());
+    }
+    Transform& transform = body.GetTransform();
+    if (b.hasTarget && !body.IsKinematic()) {
+        transform.SetPositionAndRotation(ToVec3(b.target.getOrigin()),
+                                         ToQuat(b.target.getRotation()));
+        b.hasTarget = false;
+    }
+    const Vec3 position = transform.GetPosition();
+    const Quat rotation = transform.GetRotation();
+    if (position != b.syncedPosition || rotation != b.syncedRotation) {
+        Place(*b.body, WorldPose(transform));
+        _state->world.updateSingleAabb(b.body.get());
+        b.body->activate(true);
+        b.syncedPosition = position;
+        b.syncedRotation = rotation;
+    }
+}
+
+void PhysicsWorld::SyncStandAlone(Collider& collider) {
+    ColliderState& c = *collider.State();
+    btCollisionObject& object = *c.object;
+    const int layer = collider.GetSceneObject().GetLayer();
+    if (layer != c.layer) {
+        c.layer = layer;
+        object.getBroadphaseHandle()->m_collisionFilterGroup = GroupOf(layer);
+        object.getBroadphaseHandle()->m_collisionFilterMask = CollisionMaskOf(layer);
+        _state->world.refreshBroadphaseProxy(&object);
+    }
+    const Transform& transform = collider.GetTransform();
+    const Vec3 position = transform.GetPosition();
+    const Quat rotation = transform.GetRotation();
+    if (position == c.syncedPosition && rotation == c.syncedRotation) {
+        return;
+    }
+    Place(object, ToBullet(transform.TransformPoint(collider.Center()), rotation));
+    _state->world.updateSingleAabb(&object);
+    c.syncedPosition = position;
+    c.syncedRotation = rotation;
+}
+
+void PhysicsWorld::AddBody(RigidBody& body) {
+    _state->bodies.push_back(&body);
+    std::vector<Collider*> found;
+    body.GetSceneObject().GetComponentsInChildren(found);
+    for (Collider* collider : found) {
+        ColliderState& c = *collider->State();
+        const bool ours = collider->GetSceneObject().GetComponentInParent<RigidBody>() == &body;
+        if (c.object && ours && !collider->IsTrigger()) {
+            DetachStandAlone(*collider);
+            c.body = &body;
+            body.State()->colliders.push_back(collider);
+        }
+    }
+    RebuildBody(body);
+}
+
+void PhysicsWorld::RemoveBody(RigidBody& body) {
+    BodyState& b = *body.State();
+    ReleaseJointsOf(body);
+    _state->world.removeRigidBody(b.body.get());
+    b.body.reset();
+    while (b.compound.getNumChildShapes() > 0) {
+        b.compound.removeChildShapeByIndex(b.compound.getNumChildShapes() - 1);
+    }
+    EraseOne(_state->bodies, &body);
+    for (Collider* collider : std::exchange(b.colliders, {})) {
+        collider->State()->body = nullptr;
+        AttachStandAlone(*collider);
+    }
+}
+
+void PhysicsWorld::RebuildBody(RigidBody& body) {
+    BodyState& b = *body.State();
+    if (b.body) {
+        ReleaseJointsOf(body);
+        _state->world.removeRigidBody(b.body.get());
+    }
+    while (b.compound.getNumChildShapes() > 0) {
+        b.compound.removeChildShapeByIndex(b.compound.getNumChildShapes() - 1);
+    }
+    const Transform& transform = body.GetTransform();
+    const btTransform pose = WorldPose(transform);
+    int group = GroupOf(body.GetSceneObject().GetLayer());
+    if (!b.colliders.empty()) {
+        group = 0;
+    }
+    for (Collider* collider : b.colliders) {
+        const Transform& at = collider->GetTransform();
+        const btTransform child = ToBullet(at.TransformPoint(collider->Center()), at.GetRotation());
+        b.compound.addChildShape(pose.inverse() * child, collider->State()->shape.get());
+        group |= GroupOf(collider->State()->layer);
+    }
+    const float mass = body.IsDynamic() ? body.Mass() : 0.0f;
+    btVector3 inertia(0.0f, 0.0f, 0.0f);
+    if (mass > 0.0f && b.compound.getNumChildShapes() > 0) {
+        b.compound.calculateLocalInertia(mass, inertia);
+    }
+    if (!b.body) {
+        b.body = std::make_unique<btRigidBody>(
+            btRigidBody::btRigidBodyConstructionInfo(mass, nullptr, &b.compound, inertia));
+        b.body->setUserPointer(&body);
+    }
+    btRigidBody& rigid = *b.body;
+    rigid.setMassProps(mass, inertia);
+    rigid.updateInertiaTensor();
+    int flags = rigid.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (body.IsKinematic()) {
+        flags =
+            (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
+        rigid.setActivationState(DISABLE_DEACTIVATION);
+    } else if (rigid.getActivationState() == DISABLE_DEACTIVATION) {
+        rigid.forceActivationState(ACTIVE_TAG);  // was kinematic; joints set it again
+    }
+    rigid.setCollisionFlags(flags);
+    rigid.setDamping(body._drag, body._angularDrag);
+    Place(rigid, pose);
+    b.group = group;
+    b.syncedPosition = transform.GetPosition();
+    b.syncedRotation = transform.GetRotation();
+    _state->world.addRigidBody(&rigid, group, CollisionMaskOf(body.GetSceneObject().GetLayer()));
+}
+
+void PhysicsWorld::AddCollider(Collider& collider) {
+    ColliderState& c = *collider.State();
+    collider.MakeShape(c);
+    c.shape->setUserPointer(&collider);
+    c.layer = collider.GetSceneObject().GetLayer();
+    RigidBody* body = collider.GetSceneObject().GetComponentInParent<RigidBody>();
+    if (!collider.IsTrigger() && body && body->State()->body) {
+        c.body = body;
+        body->State()->colliders.push_back(&collider);
+        RebuildBody(*body);
+    } else {
+        AttachStandAlone(collider);
+    }
+}
+
+void PhysicsWorld::RemoveCollider(Collider& collider) {
+    ColliderState& c = *collider.State();
+    if (RigidBody* body = std::exchange(c.body, nullptr)) {
+        EraseOne(body->State()->colliders, &collider);
+        RebuildBody(*body);
+    } else if (c.object) {
+        DetachStandAlone(collider);
+    }
+    c.shape.reset();
+}
+
+void PhysicsWorld::AttachStandAlone(Collider& collider) {
+    ColliderState& c = *collider.State();
+    c.object = std::make_unique<btCollisionObject>();
+    c.object->setCollisionShape(c.shape.get());
+    c.object->setUserPointer(&collider);
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (collider.IsTrigger()) {
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    }
+    c.object->setCollisionFlags(flags);
+    const Transform& transform = collider.GetTransform();
+    Place(*c.object,
+          ToBullet(transform.TransformPoint(collider.Center()), transform.GetRotation()));
+    c.syncedPosition = transform.GetPosition();
+    c.syncedRotation = transform.GetRotation();
+    c.layer = collider.GetSceneObject().GetLayer();
+    _state->world.addCollisionObject(c.object.get(), GroupOf(c.layer), CollisionMaskOf(c.layer));
+    _state->standAlone.push_back(&collider);
+}
+
+void PhysicsWorld::DetachStandAlone(Collider& collider) {
+    ColliderState& c = *collider.State();
+    _state->world.removeCollisionObject(c.object.get());
+    c.object.reset();
+    EraseOne(_state->standAlone, &collider);
+}
+
+}  // namespace Platform

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/FrameSystem.h"
+#include "platform/Layers.h"
+#include "platform/Maths.h"
+#include "platform/physics/RaycastHit.h"
+
+#include <memory>
+#include <span>
+
+namespace Platform {
+
+class Collider;
+class Joint;
+class RigidBody;
+class Scene;
+struct WorldState;
+
+// A scene's rigid-body world, stepped once per fixed physics step after the
+// components' physics-step calls. Gravity is (0, -9.81, 0).
+//
+// Sync: before each step, a body or stand-alone collider whose object's world
+// pose was changed by code (or whose layer changed) is moved to it; after the
+// step, dynamic bodies write their pose back to their objects.
+//
+// Filtering: a collider's group is its object's layer; every layer collides
+// with every other. Queries take a mask of layers and see triggers too.
+class PhysicsWorld : public FrameSystem {
+public:
+    explicit PhysicsWorld(Scene& scene);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    static PhysicsWorld& Of(Scene& scene);
+
+    void OnPhysicsSimulate(float step) override;
+
+    // Enabled colliders touching the sphere, each once, written into `out`;
+    // returns how many. Allocates nothing.
+    int OverlapSphere(Vec3 center, float radius, LayerBits mask, std::span<Collider*> out);
+    // Enabled colliders the ray meets within maxDistance, each once at its
+    // nearest hit, nearest first; returns how many. A ray that starts inside a
+    // collider does not hit it. Allocates nothing.
+    int Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerBits mask,
+                std::span<RaycastHit> out);
+
+    // For the physics components.
+    void AddBody(RigidBody& body);
+    void RemoveBody(RigidBody& body);
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider);
+    void RebuildBody(RigidBody& body);
+    void AddJoint(Joint& joint);
+    void RemoveJoint(Joint& joint);
+    WorldState& State() { return *_state; }
+
+private:
+    void SyncBeforeStep();
+    void SyncAfterStep();
+    void SyncStandAlone(Collider& collider);
+    void SyncBody(RigidBody& body);
+    void AttachStandAlone(Collider& collider);
+    void DetachStandAlone(Collider& collider);
+    void BuildPendingJoints();
+    void ReleaseJointsOf(const RigidBody& body);
+
+    Scene& _scene;
+    std::unique_ptr<WorldState> _state;
+};
+
+}  // namespace Platform

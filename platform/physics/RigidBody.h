@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/ComponentType.h"
+#include "platform/Maths.h"
+
+#include <memory>
+
+namespace Platform {
+
+struct BodyState;
+class PhysicsWorld;
+
+// A body the physics world moves: dynamic with a mass above zero, static at
+// mass zero, kinematic (moved only by code, pushing others) when flagged.
+// Its shape is made of the colliders on its object and its children.
+class RigidBody : public Component {
+public:
+    RigidBody();
+    ~RigidBody() override;
+
+    float Mass() const { return _mass; }
+    void SetMass(float mass);
+    bool IsKinematic() const { return _isKinematic; }
+    void SetKinematic(bool kinematic);
+    void SetDamping(float drag, float angularDrag);
+    bool IsDynamic() const { return _mass > 0.0f && !_isKinematic; }
+
+    // Carried out in the next simulation step. A kinematic body sweeps there,
+    // so what touches or hangs from it follows; others jump.
+    void MovePosition(Vec3 position);
+    void MoveRotation(Quat rotation);
+
+    // As the world reports it; a kinematic body's is its last step's motion.
+    Vec3 Velocity() const;
+    Vec3 AngularVelocity() const;
+    void SetVelocity(Vec3 velocity);
+    // Changes the velocity by impulse / mass.
+    void AddImpulse(Vec3 impulse);
+    // Changes the velocity by the given amount, whatever the mass.
+    void AddVelocityChange(Vec3 change);
+
+    BodyState* State() const { return _state.get(); }
+    static void DeclareFields(FieldDeclarations<RigidBody>& fields);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class PhysicsWorld;
+
+    void Rebuild();
+
+    float _mass = 1.0f;
+    bool _isKinematic = false;
+    float _drag = 0.0f;
+    float _angularDrag = 0.05f;
+    std::unique_ptr<BodyState> _state;
+    PhysicsWorld* _world = nullptr;
+};
+
+}  // namespace Platform

@@ -1,0 +1,126 @@
+#include "platform/physics/Collider.h"
+#include "platform/physics/FixedJoint.h"
+#include "platform/physics/HingeJoint.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+#include "tests/support/MathsMatchers.h"
+#include "tests/support/SceneFixture.h"
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+using namespace Platform;
+using Testing::VecNear;
+
+constexpr float Step = 1.0f / 120.0f;
+constexpr Vec3 LinkTop{0.0f, 0.5f, 0.0f};
+constexpr Vec3 LinkBottom{0.0f, -0.5f, 0.0f};
+
+class PhysicsJointTest : public Testing::SceneTest {
+protected:
+    RigidBody& Body(Vec3 position, Vec3 size, float mass) {
+        SceneObject& object = scene.CreateObject("Link");
+        object.GetTransform().SetPosition(position);
+        object.AddComponent<BoxCollider>().SetSize(size);
+        RigidBody& body = object.AddComponent<RigidBody>();
+        body.SetMass(mass);
+        return body;
+    }
+
+    RigidBody& Anchor(Vec3 position) {
+        RigidBody& anchor = Body(position, Vec3{0.2f}, 0.0f);
+        anchor.SetKinematic(true);
+        return anchor;
+    }
+
+    void Simulate(int steps) {
+        for (int i = 0; i < steps; ++i) {
+            world.OnPhysicsSimulate(Step);
+        }
+    }
+
+    PhysicsWorld& world = scene.GetPhysics();
+};
+
+// A rope ladder: five rungs on hinges under the helicopter, swung hard.
+TEST_F(PhysicsJointTest, HingeChainStaysConnectedWhileTheAnchorMoves) {
+    RigidBody& anchor = Anchor({0.0f, 9.5f, 0.0f});
+    std::array<RigidBody*, 6> chain{&anchor};
+    for (std::size_t i = 1; i < chain.size(); ++i) {
+        chain[i] = &Body({0.0f, 10.0f - static_cast<float>(i), 0.0f}, {0.2f, 1.0f, 0.2f}, 1.0f);
+        HingeJoint& hinge = chain[i]->GetSceneObject().AddComponent<HingeJoint>();
+        hinge.SetAnchorAndAxis(LinkTop, Right);
+        hinge.SetConnectedBody(chain[i - 1]);
+    }
+    const auto jointOf = [&](std::size_t i) { return i == 1 ? Vec3{0.0f} : LinkBottom; };
+
+    float worst = 0.0f;
+    for (int step = 1; step <= 360; ++step) {
+        const float t = static_cast<float>(step) * Step;
+        anchor.MovePosition({std::sin(3.0f * t), 9.5f, 2.0f * std::sin(Pi * t)});
+        Simulate(1);
+        for (std::size_t i = 1; i < chain.size(); ++i) {
+            const Vec3 top = chain[i]->GetTransform().TransformPoint(LinkTop);
+            const Vec3 above = chain[i - 1]->GetTransform().TransformPoint(jointOf(i));
+            worst = std::max(worst, glm::length(top - above));
+        }
+    }
+    EXPECT_LT(worst, 0.05f);
+    EXPECT_GT(std::abs(chain[5]->GetTransform().GetPosition().z), 0.1f);  // it did swing
+    EXPECT_TRUE(chain[5]->GetSceneObject().GetComponent<HingeJoint>()->IsHolding());
+}
+
+TEST_F(PhysicsJointTest, HingeTurnsOnlyAboutItsAxis) {
+    RigidBody& door = Body({0.5f, 0.0f, 0.0f}, {1.0f, 2.0f, 0.1f}, 1.0f);
+    door.GetSceneObject().AddComponent<HingeJoint>().SetAnchorAndAxis({-0.5f, 0.0f, 0.0f}, Up);
+    Simulate(1);
+    door.AddVelocityChange({0.0f, 0.0f, 2.0f});
+    Simulate(30);
+
+    const Vec3 hingeEnd = door.GetTransform().TransformPoint({-0.5f, 0.0f, 0.0f});
+    EXPECT_TRUE(VecNear(hingeEnd, Vec3{0.0f}, 0.02f));  // held against gravity too
+    EXPECT_NEAR(door.GetTransform().Up().y, 1.0f, 1e-3f);
+    EXPECT_GT(std::abs(door.GetTransform().Right().z), 0.2f);
+}
+
+TEST_F(PhysicsJointTest, FixedJointKeepsTheRelativePose) {
+    RigidBody& anchor = Anchor({0.0f, 5.0f, 0.0f});
+    RigidBody& crate = Body({0.0f, 4.0f, 1.0f}, Vec3{0.5f}, 2.0f);
+    crate.GetSceneObject().AddComponent<FixedJoint>().SetConnectedBody(&anchor);
+    for (int step = 1; step <= 240; ++step) {
+        anchor.MovePosition({3.0f * static_cast<float>(step) * Step, 5.0f, 0.0f});
+        Simulate(1);
+    }
+    const Vec3 offset = crate.GetTransform().GetPosition() - anchor.GetTransform().GetPosition();
+    EXPECT_TRUE(VecNear(offset, {0.0f, -1.0f, 1.0f}, 0.05f));
+}
+
+TEST_F(PhysicsJointTest, SwitchedOffJointLetsGo) {
+    RigidBody& crate = Body({0.0f, 5.0f, 0.0f}, Vec3{0.5f}, 1.0f);
+    FixedJoint& toWorld = crate.GetSceneObject().AddComponent<FixedJoint>();
+    Simulate(60);
+    EXPECT_NEAR(crate.GetTransform().GetPosition().y, 5.0f, 0.02f);
+
+    toWorld.SetEnabled(false);
+    Simulate(60);
+    EXPECT_LT(crate.GetTransform().GetPosition().y, 4.0f);
+}
+
+// A link whose neighbour goes away keeps its joint waiting, not dangling.
+TEST_F(PhysicsJointTest, JointWaitsWhileItsConnectedBodyIsOff) {
+    RigidBody& anchor = Anchor({0.0f, 5.0f, 0.0f});
+    RigidBody& crate = Body({0.0f, 4.0f, 0.0f}, Vec3{0.5f}, 1.0f);
+    FixedJoint& joint = crate.GetSceneObject().AddComponent<FixedJoint>();
+    joint.SetConnectedBody(&anchor);
+    Simulate(1);
+    ASSERT_TRUE(joint.IsHolding());
+
+    anchor.GetSceneObject().SetActive(false);
+    Simulate(30);
+    EXPECT_FALSE(joint.IsHolding());
+    EXPECT_LT(crate.GetTransform().GetPosition().y, 3.9f);
+}
+
+}  // namespace
