@@ -107,7 +107,9 @@ FieldValue FieldReader::ReadRecord(const FieldType& type, const Json& value,
         context.Reject(value);
     }
     RecordValue record;
-    for (const auto& [key, element] : value.items()) {
+    for (const auto& item : value.items()) {
+        const std::string& key = item.key();
+        const Json& element = item.value();
         const auto& fields = *type.recordFields;
         const auto it = std::find_if(fields.begin(), fields.end(),
                                      [&key](const auto& field) { return field->Name() == key; });
