@@ -2,8 +2,8 @@
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "tests/platform/physics/PhysicsSceneTest.h"
 #include "tests/support/AllocationCounter.h"
-#include "tests/support/SceneFixture.h"
 
 #include <LinearMath/btAlignedAllocator.h>
 
@@ -41,19 +41,7 @@ private:
     Testing::AllocationCounter _ours;
 };
 
-class PhysicsAllocationTest : public Testing::SceneTest {
-protected:
-    template <class T>
-    T& Place(Vec3 position) {
-        SceneObject& object = scene.CreateObject("Shape");
-        object.GetTransform().SetPosition(position);
-        return object.AddComponent<T>();
-    }
-
-    PhysicsWorld& world = scene.GetPhysics();
-    std::array<RaycastHit, 10> hits{};
-    std::array<Collider*, 10> found{};
-};
+class PhysicsAllocationTest : public Testing::PhysicsSceneTest {};
 
 // Static boxes, triggers and resting bodies of one and of two parts.
 TEST_F(PhysicsAllocationTest, QueriesAllocateNothing) {

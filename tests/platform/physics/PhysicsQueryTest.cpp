@@ -1,8 +1,8 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "tests/platform/physics/PhysicsSceneTest.h"
 #include "tests/support/MathsMatchers.h"
-#include "tests/support/SceneFixture.h"
 
 #include <array>
 #include <cmath>
@@ -13,19 +13,7 @@ namespace {
 using namespace Platform;
 using Testing::VecNear;
 
-class PhysicsQueryTest : public Testing::SceneTest {
-protected:
-    template <class T>
-    T& Place(Vec3 position) {
-        SceneObject& object = scene.CreateObject("Shape");
-        object.GetTransform().SetPosition(position);
-        return object.AddComponent<T>();
-    }
-
-    PhysicsWorld& world = scene.GetPhysics();
-    std::array<RaycastHit, 10> hits{};
-    std::array<Collider*, 10> found{};
-};
+class PhysicsQueryTest : public Testing::PhysicsSceneTest {};
 
 TEST_F(PhysicsQueryTest, RayReportsPointAndDistanceNearestFirst) {
     SphereCollider& far = Place<SphereCollider>({0.0f, 0.0f, 20.0f});
