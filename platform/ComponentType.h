@@ -29,6 +29,8 @@ public:
     const std::optional<Range>& EditorRange() const { return _range; }
     // A reference the data must set: the component cannot work without it.
     bool IsRequired() const { return _required; }
+    // A Vec2 holding a low and a high bound: the data must give x <= y.
+    bool IsOrdered() const { return _ordered; }
 
     virtual void Apply(Component& component, const FieldValue& value,
                        const LinkResolver& links) const = 0;
@@ -48,6 +50,7 @@ private:
     FieldType _type;
     std::optional<Range> _range;
     bool _required = false;
+    bool _ordered = false;
 };
 
 template <class T, class V>
@@ -168,6 +171,11 @@ public:
     // Marks the field added last as one the data must set.
     FieldDeclarations& Required() {
         _fields.back()->_required = true;
+        return *this;
+    }
+    // Marks the Vec2 field added last as a low-to-high pair of bounds.
+    FieldDeclarations& Ordered() {
+        _fields.back()->_ordered = true;
         return *this;
     }
 

@@ -1,5 +1,6 @@
 #include "platform/Engine.h"
 
+#include "platform/DebugShapes.h"
 #include "platform/Scene.h"
 
 #include <algorithm>
@@ -43,6 +44,7 @@ void Engine::RunFrame(float realDeltaSeconds) {
     AdvanceClock(realDeltaSeconds);
     Scene& scene = *_scene;
 
+    DebugShapes::Clear();
     // 1. Input of the frame.
     _input.BeginFrame();
     if (_inputSource) {

@@ -8,6 +8,8 @@ class FrameSystem {
 public:
     virtual ~FrameSystem() = default;
 
+    // Before the components' physics-step calls of one step.
+    virtual void OnPhysicsStepBegin() {}
     // After the components' physics-step calls of one step.
     virtual void OnPhysicsSimulate(float step) { (void)step; }
     // The tween slot, after the routines.

@@ -10,6 +10,7 @@ void InputState::BeginFrame() {
 
 void InputState::PointerDown(Vec2 position) {
     _pointerPosition = position;
+    _pointerPressPosition = position;
     _pointerWentDown = true;
     _pointerHeld = true;
 }

@@ -51,6 +51,8 @@ public:
     bool PointerHeld() const { return _pointerHeld; }
     bool PointerWentUp() const { return _pointerWentUp; }
     Vec2 PointerPosition() const { return _pointerPosition; }
+    // Where the latest press began (kept after it lifts).
+    Vec2 PointerPressPosition() const { return _pointerPressPosition; }
 
     // Fed by the input source at the start of each frame.
     void BeginFrame();
@@ -65,6 +67,7 @@ private:
     bool _pointerHeld = false;
     bool _pointerWentUp = false;
     Vec2 _pointerPosition{0.0f};
+    Vec2 _pointerPressPosition{0.0f};
 };
 
 // Where a frame's input comes from: the window, or a script replayed by frame.

@@ -3,6 +3,7 @@
 #include "platform/LiveObject.h"
 
 #include <cassert>
+#include <type_traits>
 
 namespace Platform {
 

@@ -121,6 +121,9 @@ void Scene::AddSystem(FrameSystem& system) { _systems.push_back(&system); }
 void Scene::RemoveSystem(FrameSystem& system) { std::erase(_systems, &system); }
 
 void Scene::RunPhysicsStep(float step) {
+    for (FrameSystem* system : _systems) {
+        system->OnPhysicsStepBegin();
+    }
     _physicsStep.ForEach([](Component& c) { c.OnPhysicsStep(); });
     for (FrameSystem* system : _systems) {
         system->OnPhysicsSimulate(step);

@@ -58,6 +58,13 @@ std::string TableCell(std::string text) {
     return text;
 }
 
+std::string EditorRangeText(const FieldInfo& field) {
+    if (const auto& range = field.EditorRange()) {
+        return ShortestText(range->min) + " to " + ShortestText(range->max);
+    }
+    return field.IsOrdered() ? "x ≤ y" : "";
+}
+
 void WriteType(std::ostream& out, const ComponentType& type) {
     out << "### " << type.Name() << "\n\n";
     if (type.Fields().empty()) {
@@ -68,10 +75,8 @@ void WriteType(std::ostream& out, const ComponentType& type) {
     out << "| Field | Type | Default | Editor range | Required |\n"
         << "|---|---|---|---|---|\n";
     for (const auto& field : type.Fields()) {
-        const auto& range = field->EditorRange();
         out << "| `" << field->Name() << "` | " << field->Type().Describe() << " | `"
-            << TableCell(AsJson(field->Read(*fresh))) << "` | "
-            << (range ? ShortestText(range->min) + " to " + ShortestText(range->max) : "") << " | "
+            << TableCell(AsJson(field->Read(*fresh))) << "` | " << EditorRangeText(*field) << " | "
             << (field->IsRequired() ? "yes" : "") << " |\n";
     }
 }

@@ -166,6 +166,9 @@ FieldValue FieldReader::ReadVector(std::size_t size, const Json& value, const Co
     }
     const auto at = [&value](std::size_t i) { return static_cast<float>(value[i].get<double>()); };
     if (size == 2) {
+        if (context.field.IsOrdered() && at(0) > at(1)) {
+            context.Reject(value, "a low bound above its high bound");
+        }
         return {Vec2{at(0), at(1)}};
     }
     return {Vec3{at(0), at(1), at(2)}};

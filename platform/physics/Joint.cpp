@@ -36,6 +36,27 @@ void Joint::SetConnectedBody(RigidBody* body) {
 
 bool Joint::IsHolding() const { return _state->constraint != nullptr; }
 
+float Joint::AnchorError() const {
+    const btTypedConstraint* constraint = _state->constraint.get();
+    if (!constraint) {
+        return 0.0f;
+    }
+    btTransform frameA;
+    btTransform frameB;
+    if (GetKind() == Kind::Hinge) {
+        const auto& hinge = static_cast<const btHingeConstraint&>(*constraint);
+        frameA = hinge.getAFrame();
+        frameB = hinge.getBFrame();
+    } else {
+        const auto& fixed = static_cast<const btGeneric6DofSpring2Constraint&>(*constraint);
+        frameA = fixed.getFrameOffsetA();
+        frameB = fixed.getFrameOffsetB();
+    }
+    const btVector3 onA = constraint->getRigidBodyA().getWorldTransform() * frameA.getOrigin();
+    const btVector3 onB = constraint->getRigidBodyB().getWorldTransform() * frameB.getOrigin();
+    return onA.distance(onB);
+}
+
 void HingeJoint::DeclareFields(FieldDeclarations<HingeJoint>& fields) {
     fields.Add<Ref<RigidBody>>("_connectedBody", &HingeJoint::_connectedBody);
     fields.Add("_anchor", &HingeJoint::_anchor);

@@ -25,6 +25,10 @@ public:
     RigidBody* ConnectedBody() const { return _connectedBody.Get(); }
     void SetConnectedBody(RigidBody* body);
     bool IsHolding() const;
+    // World distance between the anchor on this body and the point of the
+    // connected body (or the world) it is held to: how far the solver is from
+    // meeting the joint. 0 while not holding.
+    float AnchorError() const;
 
     JointState& State() const { return *_state; }
 

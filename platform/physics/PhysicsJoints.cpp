@@ -46,7 +46,7 @@ btRigidBody* BulletBodyOf(const RigidBody* body) {
 
 }  // namespace
 
-void PhysicsWorld::AddJoint(Joint& joint) { _state->joints.push_back(&joint); }
+void PhysicsWorld::AddJoint(Joint& joint) { State().joints.push_back(&joint); }
 
 void PhysicsWorld::RemoveJoint(Joint& joint) {
     if (auto& constraint = joint.State().constraint) {

@@ -152,6 +152,9 @@ private:
 
 int PhysicsWorld::OverlapSphere(Vec3 center, float radius, LayerBits mask,
                                 std::span<Collider*> out) {
+    if (!_state) {
+        return 0;
+    }
     WorldState& s = *_state;
     s.probeSphere.setUnscaledRadius(radius);
     s.probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(center)));
@@ -168,7 +171,7 @@ int PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerB
     const Vec3 unit = Normalize(direction);
     const float length =
         std::isfinite(maxDistance) ? std::min(maxDistance, LongestRay) : LongestRay;
-    if (unit == Vec3{0.0f} || length <= 0.0f) {
+    if (!_state || unit == Vec3{0.0f} || length <= 0.0f) {
         return 0;
     }
     const Vec3 end = origin + unit * length;

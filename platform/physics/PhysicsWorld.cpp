@@ -39,6 +39,14 @@ void Place(btCollisionObject& object, const btTransform& pose) {
     object.setInterpolationWorldTransform(pose);
 }
 
+int DepthOf(const Transform& transform) {
+    int depth = 0;
+    for (const Transform* t = transform.GetParent(); t; t = t->GetParent()) {
+        ++depth;
+    }
+    return depth;
+}
+
 template <class T>
 void EraseOne(std::vector<T*>& list, T* item) {
     if (auto it = std::find(list.begin(), list.end(), item); it != list.end()) {
@@ -56,15 +64,30 @@ WorldState::WorldState() {
     probe.setCollisionShape(&probeSphere);
 }
 
-PhysicsWorld::PhysicsWorld(Scene& scene) : _scene(scene), _state(std::make_unique<WorldState>()) {
-    scene.AddSystem(*this);
-}
+PhysicsWorld::PhysicsWorld(Scene& scene) : _scene(scene) { scene.AddSystem(*this); }
 
 PhysicsWorld::~PhysicsWorld() { _scene.RemoveSystem(*this); }
 
 PhysicsWorld& PhysicsWorld::Of(Scene& scene) { return scene.GetPhysics(); }
 
+// Made on first use: most scenes of the tools and tests never simulate.
+WorldState& PhysicsWorld::State() {
+    if (!_state) {
+        _state = std::make_unique<WorldState>();
+    }
+    return *_state;
+}
+
+void PhysicsWorld::OnPhysicsStepBegin() {
+    if (_state) {
+        SyncBeforeStep();
+    }
+}
+
 void PhysicsWorld::OnPhysicsSimulate(float step) {
+    if (!_state) {
+        return;
+    }
     SyncBeforeStep();
     _state->world.stepSimulation(step, 0, step);
     SyncAfterStep();
@@ -153,7 +176,14 @@ void PhysicsWorld::SyncStandAlone(Collider& collider) {
 }
 
 void PhysicsWorld::AddBody(RigidBody& body) {
-    _state->bodies.push_back(&body);
+    // Parents before their children: a body written back after a child body
+    // would carry the child off the pose the world gave it.
+    std::vector<RigidBody*>& bodies = State().bodies;
+    const int depth = DepthOf(body.GetTransform());
+    const auto deeper = std::find_if(bodies.begin(), bodies.end(), [depth](RigidBody* other) {
+        return DepthOf(other->GetTransform()) > depth;
+    });
+    bodies.insert(deeper, &body);
     std::vector<Collider*> found;
     body.GetSceneObject().GetComponentsInChildren(found);
     for (Collider* collider : found) {
@@ -276,7 +306,7 @@ void PhysicsWorld::AttachStandAlone(Collider& collider) {
     c.syncedPosition = transform.GetPosition();
     c.syncedRotation = transform.GetRotation();
     c.layer = collider.GetSceneObject().GetLayer();
-    _state->world.addCollisionObject(c.object.get(), GroupOf(c.layer), CollisionMaskOf(c.layer));
+    State().world.addCollisionObject(c.object.get(), GroupOf(c.layer), CollisionMaskOf(c.layer));
     _state->standAlone.push_back(&collider);
 }
 

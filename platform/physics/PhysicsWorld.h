@@ -19,9 +19,10 @@ struct WorldState;
 // A scene's rigid-body world, stepped once per fixed physics step after the
 // components' physics-step calls. Gravity is (0, -9.81, 0).
 //
-// Sync: before each step, a body or stand-alone collider whose object's world
-// pose was changed by code (or whose layer changed) is moved to it; after the
-// step, dynamic bodies write their pose back to their objects.
+// Sync: before the components' physics-step calls, and again before the step,
+// a body or stand-alone collider whose object's world pose was changed by code
+// (or whose layer changed) is moved to it; after the step, moved bodies write
+// their pose back to their objects.
 //
 // Filtering: a collider's group is its object's layer; every layer collides
 // with every other. Queries take a mask of layers and see triggers too.
@@ -34,6 +35,8 @@ public:
 
     static PhysicsWorld& Of(Scene& scene);
 
+    // Queries in the components' physics-step calls see what code moved since.
+    void OnPhysicsStepBegin() override;
     void OnPhysicsSimulate(float step) override;
 
     // Enabled colliders touching the sphere, each once, written into `out`;
@@ -53,7 +56,7 @@ public:
     void RebuildBody(RigidBody& body);
     void AddJoint(Joint& joint);
     void RemoveJoint(Joint& joint);
-    WorldState& State() { return *_state; }
+    WorldState& State();
 
 private:
     void SyncBeforeStep();

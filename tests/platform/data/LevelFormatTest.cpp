@@ -133,7 +133,7 @@ TEST(LevelFormat, ReferenceShowsEachFieldsTypeDefaultRangeAndNeed) {
                                 "\n### TestProbe\n"));
     EXPECT_THAT(text, HasSubstr("| `count` | int | `3` | 0 to 100 |  |\n"));
     EXPECT_THAT(text, HasSubstr("| `label` | string | `\"probe\"` |  |  |\n"));
-    EXPECT_THAT(text, HasSubstr("| `size` | Vec2 | `[1, 2]` |  |  |\n"));
+    EXPECT_THAT(text, HasSubstr("| `size` | Vec2 | `[1, 2]` | x ≤ y |  |\n"));
     EXPECT_THAT(text, HasSubstr("| `spawn` | template | `null` |  |  |\n"));
     EXPECT_THAT(text, HasSubstr("| `weights` | list of float | `[]` | 0 to 1 |  |\n"));
 

@@ -17,7 +17,7 @@ void TestProbe::DeclareFields(Platform::FieldDeclarations<TestProbe>& fields) {
     fields.Add("count", &TestProbe::count).Range(0.0f, 100.0f);
     fields.Add("speed", &TestProbe::speed).Range(0.0f, 10.0f);
     fields.Add("label", &TestProbe::label);
-    fields.Add("size", &TestProbe::size);
+    fields.Add("size", &TestProbe::size).Ordered();
     fields.Add("offset", &TestProbe::offset);
     fields.Add("target", &TestProbe::target);
     fields.Add("anchor", &TestProbe::anchor);

@@ -3,43 +3,16 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "tests/platform/physics/PhysicsSceneTest.h"
-#include "tests/support/AllocationCounter.h"
-
-#include <LinearMath/btAlignedAllocator.h>
+#include "tests/support/PhysicsAllocationCounter.h"
 
 #include <array>
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
 using namespace Platform;
 
-// Bullet allocates through malloc, which the operator new counter cannot see,
-// so its own allocator is routed through this count for the whole run.
-std::atomic<std::size_t> bulletAllocations{0};
-
-void* CountedBulletAlloc(std::size_t size) {
-    bulletAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size);
-}
-
-[[maybe_unused]] const bool bulletAllocatorInstalled = [] {
-    btAlignedAllocSetCustom(CountedBulletAlloc, std::free);
-    return true;
-}();
-
-// Counts both kinds of allocation while it lives.
-class BothCounters {
-public:
-    std::size_t Ours() const { return _ours.Count(); }
-    std::size_t Bullets() const { return bulletAllocations.load() - _bulletBefore; }
-
-private:
-    std::size_t _bulletBefore = bulletAllocations.load();
-    Testing::AllocationCounter _ours;
-};
+using BothCounters = Testing::PhysicsAllocationCounter;
 
 class PhysicsAllocationTest : public Testing::PhysicsSceneTest {};
 

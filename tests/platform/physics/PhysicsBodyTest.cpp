@@ -133,3 +133,22 @@ TEST_F(PhysicsBodyTest, KicksWakeASleepingBody) {
 }
 
 }  // namespace
+
+// A body nested under another body falls on its own, even when it joined the
+// world before its parent did.
+TEST_F(PhysicsBodyTest, NestedBodiesEachKeepTheirOwnMotion) {
+    SceneObject& parent = scene.CreateObject("Parent");
+    parent.GetTransform().SetPosition({0.0f, 50.0f, 0.0f});
+    SceneObject& child = scene.CreateObject("Child");
+    child.GetTransform().SetParent(&parent.GetTransform(), false);
+    child.GetTransform().SetLocalPosition({3.0f, 0.0f, 0.0f});
+    child.AddComponent<SphereCollider>();
+    child.AddComponent<RigidBody>();
+    parent.AddComponent<SphereCollider>();
+    parent.AddComponent<RigidBody>();
+    Simulate(60);
+
+    const float parentDrop = 50.0f - parent.GetTransform().GetPosition().y;
+    EXPECT_GT(parentDrop, 1.0f);
+    EXPECT_NEAR(50.0f - child.GetTransform().GetPosition().y, parentDrop, 1e-3f);
+}

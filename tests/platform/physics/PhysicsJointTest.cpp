@@ -123,4 +123,33 @@ TEST_F(PhysicsJointTest, JointWaitsWhileItsConnectedBodyIsOff) {
     EXPECT_LT(crate.GetTransform().GetPosition().y, 3.9f);
 }
 
+// The gap the solver leaves between the two held points, for both kinds.
+TEST_F(PhysicsJointTest, AnchorErrorIsTheDistanceBetweenTheHeldPoints) {
+    RigidBody& anchor = Anchor({0.0f, 9.5f, 0.0f});
+    RigidBody& link = Body({0.0f, 9.0f, 0.0f}, {0.2f, 1.0f, 0.2f}, 1.0f);
+    HingeJoint& hinge = link.GetSceneObject().AddComponent<HingeJoint>();
+    hinge.SetAnchorAndAxis(LinkTop, Right);
+    hinge.SetConnectedBody(&anchor);
+    RigidBody& crate = Body({0.0f, 8.0f, 0.0f}, Vec3{0.3f}, 20.0f);
+    FixedJoint& fixed = crate.GetSceneObject().AddComponent<FixedJoint>();
+    fixed.SetConnectedBody(&link);
+    EXPECT_EQ(hinge.AnchorError(), 0.0f);  // not holding yet
+    EXPECT_EQ(fixed.AnchorError(), 0.0f);
+
+    float largest = 0.0f;
+    for (int step = 1; step <= 120; ++step) {
+        const float speed = step <= 60 ? 10.0f : -10.0f;  // an instant reversal
+        anchor.MovePosition(anchor.GetTransform().GetPosition() + Vec3{0.0f, 0.0f, speed * Step});
+        Simulate(1);
+        const Vec3 pivot = anchor.GetTransform().GetPosition();
+        EXPECT_NEAR(hinge.AnchorError(),
+                    glm::length(link.GetTransform().TransformPoint(LinkTop) - pivot), 1e-4f);
+        const Vec3 heldAt = link.GetTransform().TransformPoint({0.0f, -1.0f, 0.0f});
+        EXPECT_NEAR(fixed.AnchorError(), glm::length(crate.GetTransform().GetPosition() - heldAt),
+                    1e-4f);
+        largest = std::max(largest, hinge.AnchorError());
+    }
+    EXPECT_GT(largest, 1e-3f) << "the reversal pulled the points apart";
+}
+
 }  // namespace

@@ -81,3 +81,37 @@ TEST_F(PhysicsQueryTest, NearMissesAreNotOverlaps) {
 }
 
 }  // namespace
+
+namespace {
+
+// Casts along +Z from the origin in every physics step, as a bullet does.
+class StepRay : public Component {
+public:
+    int hitCount = -1;
+
+protected:
+    void OnPhysicsStep() override {
+        std::array<RaycastHit, 10> out{};
+        hitCount = PhysicsWorld::Of(GetScene())
+                       .Raycast(Vec3{0.0f}, {0.0f, 0.0f, 1.0f}, 20.0f, LayerBits::All(), out);
+    }
+};
+
+// Code moves a target in its update; the next step's queries must see it there,
+// not where the last simulation left it.
+TEST_F(PhysicsQueryTest, StepQueriesSeeWhatCodeMovedSinceTheLastStep) {
+    BoxCollider& target = Place<BoxCollider>({5.0f, 0.0f, 10.0f});
+    StepRay& ray = scene.CreateObject("Shooter").AddComponent<StepRay>();
+    RunFrames(2);
+    ASSERT_EQ(ray.hitCount, 0);
+
+    target.GetTransform().SetPosition({0.0f, 0.0f, 10.0f});
+    engine.RunFrame(1.0f / 120.0f);
+    EXPECT_EQ(ray.hitCount, 1);
+
+    target.GetSceneObject().SetActive(false);
+    engine.RunFrame(1.0f / 120.0f);
+    EXPECT_EQ(ray.hitCount, 0);
+}
+
+}  // namespace
