@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <sstream>
 
 using ::testing::HasSubstr;
@@ -29,6 +30,16 @@ std::vector<int> FramesOf(const std::vector<nlohmann::json>& log, const std::str
         }
     }
     return frames;
+}
+
+// The dump's first object at that path; null when there is none.
+nlohmann::json ObjectAt(const nlohmann::json& dump, const std::string& path) {
+    for (const auto& object : dump["objects"]) {
+        if (object["path"] == path) {
+            return object;
+        }
+    }
+    return nullptr;
 }
 
 bool HasObject(const nlohmann::json& dump, const std::string& path) {
@@ -133,6 +144,37 @@ TEST_F(RunnerRun, SameSeedAndScriptGiveTheSameRun) {
     const std::string first = folder.Read("events.jsonl") + folder.Read("dump.json");
     ASSERT_EQ(Play(40, "3 key H\n").exitCode, 0);
     EXPECT_EQ(folder.Read("events.jsonl") + folder.Read("dump.json"), first);
+}
+
+// A drag up and to the right: along the diagonal at 5 / sqrt(2) units a second on
+// each axis, from the helicopter's start at x = 0, z = -4.
+constexpr const char* DiagonalDrag = "30 down 540 600\n31 move 900 960\n";
+
+TEST_F(RunnerRun, TheDragFliesTheHelicopterInsideItsLimitsToTheNextWaypoint) {
+    const std::string body = "Game/Levels/Level 1/Helicopter/Body";
+    ASSERT_EQ(Play(400, DiagonalDrag).exitCode, 0);
+    const auto held = ObjectAt(Dump(), body)["position"];
+    EXPECT_FLOAT_EQ(held[0].get<float>(), 6.0f) << "at the X limit";
+    EXPECT_FLOAT_EQ(held[2].get<float>(), 4.0f) << "at the far Z bound of waypoint 0";
+
+    // K clears waypoint 0: the route moves on to waypoint 1 at z = 40, whose range
+    // begins at z = 32.
+    ASSERT_EQ(Play(1000, std::string(DiagonalDrag) + "120 key K\n").exitCode, 0);
+    const auto log = Events();
+    EXPECT_THAT(FramesOf(log, "moveToNextWaypoint"), ::testing::ElementsAre(120));
+    const auto entered = FramesOf(log, "nextWaypointEnter");
+    ASSERT_EQ(entered.size(), 1u);
+    EXPECT_NEAR(entered[0], 31 + 36.0 / (5.0 / std::sqrt(2.0)) * 60.0, 3.0);
+
+    const nlohmann::json dump = Dump();
+    const auto position = ObjectAt(dump, body)["position"];
+    EXPECT_FLOAT_EQ(position[0].get<float>(), 6.0f);
+    EXPECT_FLOAT_EQ(position[2].get<float>(), 44.0f) << "held at waypoint 1's far bound";
+    const auto rung = ObjectAt(dump, body + "/Rung")["position"];
+    EXPECT_NEAR(rung[0].get<float>(), 6.0f, 0.2f);
+    EXPECT_NEAR(rung[1].get<float>(), position[1].get<float>() - 0.8f, 0.1f)
+        << "the first rung hangs one spacing under the body";
+    EXPECT_NEAR(rung[2].get<float>(), 44.0f, 0.3f);
 }
 
 }  // namespace
