@@ -5,6 +5,7 @@
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/RigidBody.h"
 #include "tests/platform/data/LoaderTestSupport.h"
+#include "tests/support/ComponentRecipes.h"
 #include "tests/support/MathsMatchers.h"
 #include "tests/support/SceneFixture.h"
 
@@ -25,19 +26,8 @@ using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using Testing::VecNear;
 
-using Fields = std::vector<std::pair<std::string, FieldValue>>;
-
-ComponentRecipe Recipe(std::string_view type, const Fields& fields = {}) {
-    ComponentRecipe recipe{ComponentRegistry::Instance().Find(type), {}};
-    for (const auto& [name, value] : fields) {
-        const FieldInfo* field = recipe.type->FindField(name);
-        if (!field) {
-            throw std::logic_error("no field " + name + " on " + std::string(type));
-        }
-        recipe.values.push_back({field, value});
-    }
-    return recipe;
-}
+using Fields = Testing::RecipeFields;
+using Testing::Recipe;
 
 // A rung as levels author it: a tagged body with a small box, hinged half way
 // up to the rung above.

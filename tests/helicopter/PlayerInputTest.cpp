@@ -7,6 +7,7 @@
 #include "platform/ObjectTemplate.h"
 #include "platform/physics/Collider.h"
 #include "tests/flow/FlowTestSupport.h"
+#include "tests/support/ComponentRecipes.h"
 #include "tests/support/MathsMatchers.h"
 #include "tests/support/SceneFixture.h"
 
@@ -17,6 +18,7 @@ namespace {
 
 using namespace Platform;
 using Skyhoist::PlayerInput;
+using Testing::Recipe;
 using Testing::VecNear;
 
 constexpr float Speed = 5.0f;
@@ -54,15 +56,6 @@ protected:
         SceneObject& object = scene.Instantiate(*HelicopterBody());
         body = object.GetComponent<RigidBody>();
         input = object.GetComponent<PlayerInput>();
-    }
-
-    static ComponentRecipe Recipe(std::string_view type,
-                                  std::vector<std::pair<std::string_view, FieldValue>> fields) {
-        ComponentRecipe recipe{ComponentRegistry::Instance().Find(type), {}};
-        for (auto& [name, value] : fields) {
-            recipe.values.push_back({recipe.type->FindField(name), std::move(value)});
-        }
-        return recipe;
     }
 
     static TemplatePtr HelicopterBody() {
