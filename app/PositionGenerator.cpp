@@ -1,5 +1,6 @@
 #include "app/PositionGenerator.h"
 
+#include "app/StagedFile.h"
 #include "enemies/UnitSpawner.h"
 #include "platform/Engine.h"
 #include "platform/ObjectTemplate.h"
@@ -141,11 +142,11 @@ int GeneratePositions(const std::filesystem::path& assets, const std::filesystem
     std::ifstream{levelFile} >> document;
     SpawnerEntry(document, names, levelFile, spawnerPath)["_spawnPositionList"] =
         std::string_view{PositionsMark}.substr(1, std::string_view{PositionsMark}.size() - 2);
-    std::ofstream out{levelFile};
-    if (!out) {
-        throw Failure(levelFile, spawnerPath, "cannot write the level file back");
-    }
-    out << WithPositions(Compact(document.dump(2)), positions) << '\n';
+    // Staged, so a failure on the way never leaves the designer half a level.
+    const std::string text = WithPositions(Compact(document.dump(2)), positions) + "\n";
+    StagedFile out{levelFile, "level file"};
+    std::fwrite(text.data(), 1, text.size(), out.Stream());
+    out.Commit();
     return static_cast<int>(positions.size());
 }
 

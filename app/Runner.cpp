@@ -2,8 +2,10 @@
 
 #include "app/EventLog.h"
 #include "app/PositionGenerator.h"
+#include "app/PrintableText.h"
 #include "app/SceneDump.h"
 #include "app/ScriptedInput.h"
+#include "app/StagedFile.h"
 #include "platform/Engine.h"
 #include "platform/ObjectTemplate.h"
 #include "platform/Random.h"
@@ -12,22 +14,29 @@
 #include "platform/data/TemplateLibrary.h"
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <memory>
 #include <optional>
 
 namespace Runner {
 namespace {
 
 constexpr float FrameSeconds = 1.0f / 60.0f;
+// Far above any error of ours; only a quoted flood of data is cut.
+constexpr std::size_t MaxErrorLength = 2000;
 
 // Scenes are data files named after their stem; the shipped ones live in
 // assets/scenes, and a scene given on the command line keeps its own name.
 class SceneFiles {
 public:
     SceneFiles(std::filesystem::path assets, std::filesystem::path chosen)
-        : _assets(std::move(assets)), _chosen(std::filesystem::absolute(chosen)) {}
+        : _assets(std::move(assets)), _chosen(std::filesystem::absolute(chosen)) {
+        // The name goes into the dump and the event log, which are UTF-8 JSON.
+        if (!IsValidUtf8(FirstScene())) {
+            throw std::runtime_error{Printable(_chosen.string()) +
+                                     ": expected a scene file whose name is UTF-8 text, as it "
+                                     "names the scene"};
+        }
+    }
 
     std::string FirstScene() const { return _chosen.stem().string(); }
 
@@ -43,29 +52,42 @@ private:
     std::filesystem::path _chosen;
 };
 
-using FileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+// The run's output files: each is written in full when the run ends, or not at
+// all. An event log on standard output is streamed as it comes.
+class RunOutputs {
+public:
+    explicit RunOutputs(const RunnerOptions& options) {
+        if (!options.dump.empty()) {
+            _dump.emplace(options.dump, "scene dump");
+        }
+        if (options.eventLog == "-") {
+            _eventLogStream = stdout;
+        } else if (!options.eventLog.empty()) {
+            _eventLog.emplace(options.eventLog, "event log");
+            _eventLogStream = _eventLog->Stream();
+        }
+    }
 
-FileHandle OpenEventLog(const std::string& target) {
-    if (target.empty()) {
-        return {nullptr, &std::fclose};
-    }
-    if (target == "-") {
-        return {stdout, [](std::FILE*) { return 0; }};
-    }
-    std::FILE* file = std::fopen(target.c_str(), "w");
-    if (!file) {
-        throw std::runtime_error{target + ": cannot write the event log"};
-    }
-    return {file, &std::fclose};
-}
+    // Null when no event log was asked for.
+    std::FILE* EventLogStream() const { return _eventLogStream; }
 
-void WriteDump(const Platform::Scene& scene, const std::filesystem::path& file) {
-    std::ofstream out{file};
-    if (!out) {
-        throw std::runtime_error{file.string() + ": cannot write the scene dump"};
+    // Call once the event log is closed.
+    void Finish(const Platform::Scene& scene) {
+        if (_dump) {
+            const std::string text = DumpScene(scene).dump(2) + "\n";
+            std::fwrite(text.data(), 1, text.size(), _dump->Stream());
+            _dump->Commit();
+        }
+        if (_eventLog) {
+            _eventLog->Commit();
+        }
     }
-    out << DumpScene(scene).dump(2) << '\n';
-}
+
+private:
+    std::optional<StagedFile> _dump;
+    std::optional<StagedFile> _eventLog;
+    std::FILE* _eventLogStream = nullptr;
+};
 
 int RunHeadless(const RunnerOptions& options) {
     const std::filesystem::path assets = SKYHOIST_ASSETS_DIR;
@@ -89,23 +111,29 @@ int RunHeadless(const RunnerOptions& options) {
     };
     engine.SetSceneLoader(loadScene);
 
-    const FileHandle logFile = OpenEventLog(options.eventLog);
+    RunOutputs outputs{options};
     std::optional<EventLog> log;
-    if (logFile) {
-        log.emplace(logFile.get(), engine.Clock());
+    if (outputs.EventLogStream()) {
+        log.emplace(outputs.EventLogStream(), engine.Clock());
     }
     loadScene(engine.ReplaceScene(scenes.FirstScene()), scenes.FirstScene());
     for (int frame = 0; frame < options.frames; ++frame) {
         engine.RunFrame(FrameSeconds);
     }
-    if (!options.dump.empty()) {
-        WriteDump(engine.GetScene(), options.dump);
-    }
+    log.reset();
+    outputs.Finish(engine.GetScene());
     if (options.eventLog != "-") {  // standard output then belongs to the log
         std::printf("skyhoist: played %d frames (%.2f s of game time) of scene %s headless\n",
                     options.frames, engine.Clock().Time(), engine.GetScene().GetName().c_str());
     }
-    return 0;
+    if (const int refused = engine.NonFinitePoseCount(); refused > 0) {
+        std::fprintf(stderr,
+                     "skyhoist: held back %d poses that were not finite; the debug log above "
+                     "names each object\n",
+                     refused);
+        return ExitCode::NonFinitePoses;
+    }
+    return ExitCode::Played;
 }
 
 int WritePositions(const RunnerOptions& options) {
@@ -114,9 +142,10 @@ int WritePositions(const RunnerOptions& options) {
     }
     const int count =
         GeneratePositions(SKYHOIST_ASSETS_DIR, options.generatePositionsIn, options.spawner);
-    std::printf("skyhoist: wrote %d positions for '%s' into %s\n", count, options.spawner.c_str(),
-                options.generatePositionsIn.string().c_str());
-    return 0;
+    std::printf("skyhoist: wrote %d positions for '%s' into %s\n", count,
+                Printable(options.spawner).c_str(),
+                Printable(options.generatePositionsIn.string()).c_str());
+    return ExitCode::Played;
 }
 
 }  // namespace
@@ -124,7 +153,7 @@ int WritePositions(const RunnerOptions& options) {
 int Run(const RunnerOptions& options) {
     if (options.listComponents) {
         Platform::WriteComponentReference(std::cout);
-        return 0;
+        return ExitCode::Played;
     }
     try {
         if (!options.generatePositionsIn.empty()) {
@@ -133,13 +162,14 @@ int Run(const RunnerOptions& options) {
         if (!options.headless) {
             std::fprintf(stderr,
                          "skyhoist: this build has no window yet; run it with --headless\n");
-            return 2;
+            return ExitCode::BadCommandLine;
         }
         return RunHeadless(options);
     } catch (const std::exception& error) {  // bad data, scripts or output files
-        std::fprintf(stderr, "skyhoist: %s\n", error.what());
+        // Whatever the message quotes, it stays one line a terminal only shows.
+        std::fprintf(stderr, "skyhoist: %s\n", Excerpt(error.what(), MaxErrorLength).c_str());
     }
-    return 1;
+    return ExitCode::Refused;
 }
 
 }  // namespace Runner

@@ -4,6 +4,15 @@
 
 namespace Runner {
 
+// The process's exit codes.
+namespace ExitCode {
+inline constexpr int Played = 0;
+inline constexpr int Refused = 1;  // bad data, scripts or output files
+inline constexpr int BadCommandLine = 2;
+// Played to the end, but some pose went NaN or infinite and was held back.
+inline constexpr int NonFinitePoses = 3;
+}  // namespace ExitCode
+
 // Runs the game as the options say; returns the process exit code.
 int Run(const RunnerOptions& options);
 

@@ -7,6 +7,9 @@
 
 namespace Runner {
 
+// The longest run the command line allows; a script's frames stay inside it.
+inline constexpr int MaxFrames = 100'000'000;
+
 // What the command line asked for.
 struct RunnerOptions {
     std::filesystem::path scene;  // empty: the game's own scene

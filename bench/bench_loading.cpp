@@ -1,11 +1,16 @@
 // Start-up costs: reading the game's scene with its first level from the data
-// files, and copying a template of 100 objects.
+// files, copying a template of 100 objects, and reading ever larger level files, which
+// must cost time in proportion to their size.
 #include "platform/Engine.h"
 #include "platform/ObjectTemplate.h"
 #include "platform/Scene.h"
 #include "platform/data/TemplateLibrary.h"
 
 #include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -43,5 +48,36 @@ void BM_CopyHundredObjectTemplate(benchmark::State& state) {
     state.counters["objects"] = 100;
 }
 BENCHMARK(BM_CopyHundredObjectTemplate)->Unit(benchmark::kMicrosecond);
+
+// A level of `count` objects side by side in one list, each with a pose: about 100
+// bytes an object, so 100,000 objects make a 10 MB file.
+std::filesystem::path WriteWideLevel(int count) {
+    const auto folder = std::filesystem::temp_directory_path() / "skyhoist-bench-loading";
+    std::filesystem::create_directories(folder);
+    const auto file = folder / ("wide-" + std::to_string(count) + ".json");
+    std::ofstream out(file);
+    out << R"({"name": "Wide", "children": [)";
+    for (int i = 0; i < count; ++i) {
+        out << (i ? ",\n" : "\n") << R"(  {"name": "Unit )" << i << R"(", "position": [)" << i % 97
+            << ".25, 0, " << i / 97 << R"(.5], "rotation": [0, )" << i % 360
+            << R"(, 0], "scale": [1, 1, 1]})";
+    }
+    out << "\n]}\n";
+    return file;
+}
+
+void BM_LoadWideLevel(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const auto file = WriteWideLevel(count);
+    for (auto _ : state) {
+        Platform::TemplateLibrary library{file.parent_path()};
+        benchmark::DoNotOptimize(library.Load(file));
+    }
+    state.counters["objects"] = count;
+    state.counters["MB"] = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
+    std::filesystem::remove(file);
+}
+// The root takes one place of the file's 100,000 objects.
+BENCHMARK(BM_LoadWideLevel)->Arg(999)->Arg(9'999)->Arg(99'999)->Unit(benchmark::kMillisecond);
 
 }  // namespace

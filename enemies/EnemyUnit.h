@@ -65,7 +65,8 @@ void EnemyUnit::DeclareBaseFields(Platform::FieldDeclarations<T>& fields) {
     fields.Add("_aimablePosition",
                static_cast<decltype(_aimablePosition) T::*>(&EnemyUnit::_aimablePosition));
     fields.Add("_maxHealth", static_cast<float T::*>(&EnemyUnit::_maxHealth)).Range(0.001f, 1e6f);
-    fields.Add("_currentHealth", static_cast<float T::*>(&EnemyUnit::_currentHealth));
+    fields.Add("_currentHealth", static_cast<float T::*>(&EnemyUnit::_currentHealth))
+        .Range(0.0f, 1e6f);
     fields.Add("_isHuman", static_cast<bool T::*>(&EnemyUnit::_isHuman));
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Skyhoist {
 namespace {
@@ -11,6 +12,15 @@ using Platform::Vec3;
 // The default rounding mode sends exact halves to the even neighbour.
 float RoundHalfToEven(float value) { return std::nearbyint(value); }
 
+// A whole float as a count from `least` to `most`, NaN giving `least`: compared before it is
+// converted, since converting a float past int's range is undefined.
+int ToCount(float whole, int least, int most) {
+    if (!(whole >= static_cast<float>(least))) {
+        return least;
+    }
+    return whole < static_cast<float>(most) ? static_cast<int>(whole) : most;
+}
+
 }  // namespace
 
 void FormationBox::InitializeFormation(int formationTotalAmount) {
@@ -18,17 +28,18 @@ void FormationBox::InitializeFormation(int formationTotalAmount) {
     const float width = RoundHalfToEven(std::sqrt(_unitWidthRatio * total / _unitDepthRatio));
     // Kept between 1 and the total, so the depth is never a division by zero and never 0; a zero
     // depth ratio (an infinite width) gives one row, a NaN width one column.
-    const float widest = std::max(total, 1.0f);
-    _unitWidth = width >= 1.0f ? static_cast<int>(std::min(width, widest)) : 1;
+    _unitWidth = ToCount(width, 1, std::max(formationTotalAmount, 1));
     _unitDepth = formationTotalAmount / _unitWidth;
 }
 
 FormationPoints FormationBox::EvaluatePoints() {
+    // A ratio below a half rounds to no columns (or rows) at all.
+    constexpr int most = std::numeric_limits<int>::max();
     if (_unitWidth == _NOT_SIZED) {
-        _unitWidth = static_cast<int>(RoundHalfToEven(_unitWidthRatio));
+        _unitWidth = ToCount(RoundHalfToEven(_unitWidthRatio), 0, most);
     }
     if (_unitDepth == _NOT_SIZED) {
-        _unitDepth = static_cast<int>(RoundHalfToEven(_unitDepthRatio));
+        _unitDepth = ToCount(RoundHalfToEven(_unitDepthRatio), 0, most);
     }
     return FormationPoints{*this};
 }

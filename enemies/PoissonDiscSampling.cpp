@@ -14,39 +14,56 @@ using Platform::Vec2;
 constexpr float SquareRootOfTwo = 1.4142135f;
 constexpr float MinimumRadius = 0.001f;
 
-// A NaN or non-positive count gives no cells.
-int CellCount(float length, float cellSize) {
-    const float count = std::ceil(length / cellSize);
-    return count > 0.0f ? static_cast<int>(count) : 0;
+// In double, so that no region overflows; a NaN or non-positive count gives no cells.
+double CellCount(float length, float cellSize) {
+    const double count = std::ceil(static_cast<double>(length) / static_cast<double>(cellSize));
+    return count > 0.0 ? count : 0.0;
+}
+
+bool FitsGrid(Vec2 sampleRegionSize, float cellSize) {
+    return CellCount(sampleRegionSize.x, cellSize) * CellCount(sampleRegionSize.y, cellSize) <=
+           PoissonDiscSampling::MaxGridCells;
+}
+
+// Converted only once it is known to fit, as a float beyond int is undefined to convert.
+int GridSide(float length, float cellSize, bool fits) {
+    return fits ? static_cast<int>(CellCount(length, cellSize)) : 0;
 }
 
 }  // namespace
 
 PoissonDiscSampling::IndexGrid::IndexGrid(Vec2 sampleRegionSize, float cellSize)
-    : _columns(CellCount(sampleRegionSize.x, cellSize)),
-      _rows(CellCount(sampleRegionSize.y, cellSize)),
+    : _columns(GridSide(sampleRegionSize.x, cellSize, FitsGrid(sampleRegionSize, cellSize))),
+      _rows(GridSide(sampleRegionSize.y, cellSize, FitsGrid(sampleRegionSize, cellSize))),
       _cells(static_cast<std::size_t>(_columns) * static_cast<std::size_t>(_rows), 0) {}
 
 float PoissonDiscSampling::CellSize(float sampleRadius) { return sampleRadius / SquareRootOfTwo; }
 
 int PoissonDiscSampling::CellOf(float coordinate, float cellSize, int cellCount) {
-    return std::min(static_cast<int>(std::floor(coordinate / cellSize)), cellCount - 1);
+    // Clamped as a float, so the conversion is always defined; grids stay far below 2^24
+    // cells a side, where floats still hold every whole number.
+    const float cell = std::floor(coordinate / cellSize);
+    return static_cast<int>(std::max(0.0f, std::min(cell, static_cast<float>(cellCount - 1))));
 }
 
 std::optional<std::vector<Vec2>> PoissonDiscSampling::GeneratePoints(
     float sampleRadius, Vec2 sampleRegionSize, Vec2 startNormal, Vec2 offsetPivot,
-    int numSamplesBeforeRejection) {
+    int numSamplesBeforeRejection, int maxPoints) {
     // Asked as "not at least" so that a NaN radius gives no list either.
     if (!(sampleRadius >= MinimumRadius)) {
         return std::nullopt;
     }
     const float cellSize = CellSize(sampleRadius);
+    if (!FitsGrid(sampleRegionSize, cellSize)) {
+        return std::nullopt;
+    }
     IndexGrid indexGrid{sampleRegionSize, cellSize};
     const Vec2 offset = offsetPivot - sampleRegionSize * 0.5f;
     std::vector<Vec2> spawnedPoints;
     std::vector<Vec2> spawnPoints{(1.0f + startNormal) * 0.5f * sampleRegionSize};
 
-    while (!spawnPoints.empty()) {
+    const auto wanted = static_cast<std::size_t>(std::max(maxPoints, 0));
+    while (!spawnPoints.empty() && spawnedPoints.size() < wanted) {
         const int k = Random::Range(0, static_cast<int>(spawnPoints.size()));
         const auto at = spawnPoints.begin() + k;
         const std::optional<Vec2> accepted =

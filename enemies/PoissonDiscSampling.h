@@ -15,7 +15,8 @@ public:
     PoissonDiscSampling() = delete;
 
     // Which output point lies in each cell, indexed [column, row]: 0 for none, else 1 + its
-    // index in the output list. Enough cells to cover the region.
+    // index in the output list. Enough cells to cover the region, up to MaxGridCells; past
+    // that it has none.
     class IndexGrid {
     public:
         IndexGrid(Platform::Vec2 sampleRegionSize, float cellSize);
@@ -36,14 +37,20 @@ public:
         std::vector<int> _cells;
     };
 
+    // The most cells a grid may have: 16 MB of them.
+    static constexpr double MaxGridCells = 4'000'000.0;
+
     // Points in the order they were accepted, in a sampleRegionSize rectangle centred on
     // offsetPivot. Sampling starts around a seed point placed by startNormal (-1 to 1 per axis,
     // -1 the lower edge, 1 the upper edge); the seed itself is never output. Each active point
-    // gets numSamplesBeforeRejection tries before it is dropped. A radius below 0.001 gives no
-    // list at all, which differs from an empty one.
+    // gets numSamplesBeforeRejection tries before it is dropped. Sampling stops once maxPoints
+    // are accepted, so a capped list is the start of the uncapped one with the same seed, and
+    // the work is bounded by maxPoints whatever the region. A radius below 0.001, or a region
+    // needing more than MaxGridCells cells, gives no list at all, which differs from an empty
+    // one.
     static std::optional<std::vector<Platform::Vec2>> GeneratePoints(
         float sampleRadius, Platform::Vec2 sampleRegionSize, Platform::Vec2 startNormal,
-        Platform::Vec2 offsetPivot, int numSamplesBeforeRejection);
+        Platform::Vec2 offsetPivot, int numSamplesBeforeRejection, int maxPoints);
 
     // Whether a candidate in region coordinates lies in the region, lower edges included and
     // upper edges not, and no nearer than the radius to any point already output.

@@ -19,18 +19,26 @@ namespace {
 // Frame times are sums of float steps; a delay within this of its end is over.
 constexpr float DelayTolerance = 1e-5f;
 constexpr int SamplesBeforeRejection = 30;
+// Wider than any level's ground. With the radius at least 0.1 and sampling stopping at
+// MaxSpawnAmount points, the largest region's grid is half a million cells and one sampling
+// takes well under a millisecond.
+constexpr float MaxSampleRegion = 50.0f;
+// Ground offsets from the reference point, well inside the world.
+constexpr float MaxGroundOffset = 10000.0f;
 
 }  // namespace
 
 void UnitSpawner::DeclareFields(Platform::FieldDeclarations<UnitSpawner>& fields) {
     fields.Add("_spawnerTransform", &UnitSpawner::_spawnerTransform).Required();
     fields.Add("_spawnObjectTemplate", &UnitSpawner::_spawnObjectTemplate).Required();
-    fields.Add("_spawnAmount", &UnitSpawner::_spawnAmount).Range(1.0f, 100.0f);
+    fields.Add("_spawnAmount", &UnitSpawner::_spawnAmount)
+        .Range(1.0f, static_cast<float>(MaxSpawnAmount));
     fields.Add("_isSpawnByPoissonDiscSampling", &UnitSpawner::_isSpawnByPoissonDiscSampling);
-    fields.Add("_spawnPositionList", &UnitSpawner::_spawnPositionList);
+    fields.Add("_spawnPositionList", &UnitSpawner::_spawnPositionList)
+        .Range(-MaxGroundOffset, MaxGroundOffset);
     fields.Add("_sampleRadius", &UnitSpawner::_sampleRadius).Range(0.1f, 1.0f);
-    fields.Add("_sampleRegionSize", &UnitSpawner::_sampleRegionSize);
-    fields.Add("_offsetPivot", &UnitSpawner::_offsetPivot);
+    fields.Add("_sampleRegionSize", &UnitSpawner::_sampleRegionSize).Range(0.0f, MaxSampleRegion);
+    fields.Add("_offsetPivot", &UnitSpawner::_offsetPivot).Range(-MaxGroundOffset, MaxGroundOffset);
     fields.Add("_startXNormal", &UnitSpawner::_startXNormal).Range(-1.0f, 1.0f);
     fields.Add("_startYNormal", &UnitSpawner::_startYNormal).Range(-1.0f, 1.0f);
     fields.Add("_isSpawnInFormationBox", &UnitSpawner::_isSpawnInFormationBox);
@@ -101,9 +109,9 @@ void UnitSpawner::SpawnObject(Platform::Vec3 prespawnedPosition) {
 }
 
 std::optional<std::vector<Platform::Vec2>> UnitSpawner::SamplePositions() const {
-    return ProjectHelper::PoissonDiscSampling::GeneratePoints(_sampleRadius, _sampleRegionSize,
-                                                              {_startXNormal, _startYNormal},
-                                                              _offsetPivot, SamplesBeforeRejection);
+    return ProjectHelper::PoissonDiscSampling::GeneratePoints(
+        _sampleRadius, _sampleRegionSize, {_startXNormal, _startYNormal}, _offsetPivot,
+        SamplesBeforeRejection, MaxSpawnAmount);
 }
 
 void UnitSpawner::GeneratePosition() { _spawnPositionList = SamplePositions(); }

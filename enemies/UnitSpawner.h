@@ -19,6 +19,9 @@ namespace Skyhoist {
 // from half size, as children of the spawner's own object.
 class UnitSpawner : public Platform::Component {
 public:
+    // The most copies one run makes, and so the most positions sampling keeps.
+    static constexpr int MaxSpawnAmount = 100;
+
     // Starts spawning and returns at once how many copies this run will
     // really make, so a waypoint never waits for a unit that cannot come.
     int SpawnObjects(float spawnCD = 0.0f, float delaySpawn = 0.0f);

@@ -26,10 +26,12 @@ Platform::RigidBody* HolderOf(const Platform::Transform& rung) {
 void LadderChain::DeclareFields(Platform::FieldDeclarations<LadderChain>& fields) {
     fields.Add("_ladderPartTemplate", &LadderChain::_ladderPartTemplate);
     fields.Add("_ladderPartRoot", &LadderChain::_ladderPartRoot).Required();
-    fields.Add("_ladderPartAmount", &LadderChain::_ladderPartAmount).Range(1.0f, 100.0f);
+    constexpr auto most = static_cast<float>(MAX_LADDER_PARTS);
+    fields.Add("_ladderPartAmount", &LadderChain::_ladderPartAmount).Range(1.0f, most);
     fields.Add("_ladderInitialAvailiableIndex", &LadderChain::_ladderInitialAvailiableIndex)
-        .Range(1.0f, 99.0f);
-    fields.Add("_ladderOffset", &LadderChain::_ladderOffset);
+        .Range(1.0f, most - 1.0f);
+    // A hundred rungs a hundred apart still sit well inside the world.
+    fields.Add("_ladderOffset", &LadderChain::_ladderOffset).Range(-100.0f, 100.0f);
     fields.Add("_isMethod1", &LadderChain::_isMethod1);
 }
 
@@ -72,17 +74,26 @@ void LadderChain::SetNextAvailableLadderPart() {
 }
 
 // From the template: tagged children of the root first, then new rungs, each
-// one offset below the last and hinged to it.
+// one offset below the last and hinged to it. Tagged children past the amount
+// keep their authored state, up to the most rungs a ladder has.
 void LadderChain::InitializeLadder_1() {
     Platform::Transform& root = *_ladderPartRoot;
     AddLadderPart(root, true);
+    int tagged = 1;  // the root is the first
+    bool hidRungs = false;
     // By index: showing a rung runs its components, which must not upset the walk.
-    for (int i = 0; i < root.ChildCount() && LadderPartCount() < _ladderPartAmount; ++i) {
+    for (int i = 0; i < root.ChildCount(); ++i) {
         Platform::Transform& child = root.GetChild(i);
-        if (child.GetSceneObject().CompareTag(LADDER_PART_TAG)) {
+        if (!child.GetSceneObject().CompareTag(LADDER_PART_TAG)) {
+            continue;
+        }
+        if (tagged++ >= MAX_LADDER_PARTS) {
+            HideExtraRung(child, hidRungs);
+        } else if (LadderPartCount() < _ladderPartAmount) {
             AddLadderPart(child);
         }
     }
+    ReportHiddenRungs(hidRungs);
     if (LadderPartCount() < _ladderPartAmount && !_ladderPartTemplate) {
         Report("no _ladderPartTemplate to make rungs from; the ladder has " +
                std::to_string(LadderPartCount()) + " of " + std::to_string(_ladderPartAmount));
@@ -117,17 +128,37 @@ void LadderChain::HangFrom(Platform::HingeJoint& hinge, const Platform::Transfor
 // From the scene: the tagged objects under the root, through tagged objects only.
 void LadderChain::InitializeLadder_2() {
     AddLadderPart(*_ladderPartRoot);
-    GetLadderList(*_ladderPartRoot);
+    bool hidRungs = false;
+    GetLadderList(*_ladderPartRoot, hidRungs);
+    ReportHiddenRungs(hidRungs);
     _currentAvailableIndex = _ladderInitialAvailiableIndex;
 }
 
-void LadderChain::GetLadderList(Platform::Transform& parent) {
+void LadderChain::GetLadderList(Platform::Transform& parent, bool& hidRungs) {
     for (int i = 0; i < parent.ChildCount(); ++i) {
         Platform::Transform& child = parent.GetChild(i);
-        if (child.GetSceneObject().CompareTag(LADDER_PART_TAG)) {
-            AddLadderPart(child);
-            GetLadderList(child);
+        if (!child.GetSceneObject().CompareTag(LADDER_PART_TAG)) {
+            continue;
         }
+        if (LadderPartCount() >= MAX_LADDER_PARTS) {
+            HideExtraRung(child, hidRungs);  // and every rung under it
+            continue;
+        }
+        AddLadderPart(child);
+        GetLadderList(child, hidRungs);
+    }
+}
+
+void LadderChain::HideExtraRung(Platform::Transform& rung, bool& hidRungs) {
+    rung.GetSceneObject().SetActive(false);
+    hidRungs = true;
+}
+
+void LadderChain::ReportHiddenRungs(bool hidRungs) const {
+    if (hidRungs) {
+        Report("more than " + std::to_string(MAX_LADDER_PARTS) +
+               " rungs are authored; the ladder takes the first " +
+               std::to_string(MAX_LADDER_PARTS) + " and hides the rest");
     }
 }
 

@@ -24,6 +24,9 @@ namespace Skyhoist {
 class LadderChain : public Platform::Component {
 public:
     static constexpr std::string_view LADDER_PART_TAG = "Ladder_Part";
+    // The most rungs a ladder has, built or authored. Tagged rungs past it are
+    // hidden, so they stay out of the physics world too.
+    static constexpr int MAX_LADDER_PARTS = 100;
 
     // Builds the rung list. The ladder has no creation step of its own: the
     // helicopter calls this once, at its creation.
@@ -54,7 +57,9 @@ private:
 
     void InitializeLadder_1();
     void InitializeLadder_2();
-    void GetLadderList(Platform::Transform& parent);
+    void GetLadderList(Platform::Transform& parent, bool& hidRungs);
+    static void HideExtraRung(Platform::Transform& rung, bool& hidRungs);
+    void ReportHiddenRungs(bool hidRungs) const;
     void HangFrom(Platform::HingeJoint& hinge, const Platform::Transform& previous);
     void AddLadderPart(Platform::Transform& rung, bool keepShownState = false);
     static HangingPose HangingPoseOf(const Platform::Transform& rung);

@@ -25,8 +25,12 @@ constexpr float MaxTiltDegrees = 5.0f;
 void PlayerInput::DeclareFields(Platform::FieldDeclarations<PlayerInput>& fields) {
     fields.Add("_heliMoveSpeed", &PlayerInput::_heliMoveSpeed).Range(0.001f, 1000.0f);
     fields.Add("_heliBody", &PlayerInput::_heliBody).Required();
-    fields.Add("_heliMovementXRange", &PlayerInput::_heliMovementXRange).Ordered();
-    fields.Add("_heliMovementZRange", &PlayerInput::_heliMovementZRange).Ordered();
+    fields.Add("_heliMovementXRange", &PlayerInput::_heliMovementXRange)
+        .Range(-10000.0f, 10000.0f)
+        .Ordered();
+    fields.Add("_heliMovementZRange", &PlayerInput::_heliMovementZRange)
+        .Range(-10000.0f, 10000.0f)
+        .Ordered();
 }
 
 void PlayerInput::RegisterEvents() {

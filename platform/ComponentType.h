@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/ComponentCeiling.h"
 #include "platform/FieldCodec.h"
 
+#include <concepts>
 #include <functional>
 #include <map>
 #include <memory>
@@ -14,7 +16,8 @@
 namespace Platform {
 
 // One authored field of a component class: its name, its type, the editor
-// range where it has one, and how to fill it from a template value.
+// range where it has one, and how to fill it from a template value. A range
+// bounds a number, each element of a list and each component of a vector.
 class FieldInfo {
 public:
     struct Range {
@@ -27,10 +30,14 @@ public:
     const std::string& Name() const { return _name; }
     const FieldType& Type() const { return _type; }
     const std::optional<Range>& EditorRange() const { return _range; }
+    // 0 is allowed as well as the range, as a mass of 0 makes a body static.
+    bool AllowsZero() const { return _allowsZero; }
     // A reference the data must set: the component cannot work without it.
     bool IsRequired() const { return _required; }
     // A Vec2 holding a low and a high bound: the data must give x <= y.
     bool IsOrdered() const { return _ordered; }
+    // A vector used as a direction: the data must give one long enough to normalise.
+    bool IsNonZero() const { return _nonZero; }
 
     virtual void Apply(Component& component, const FieldValue& value,
                        const LinkResolver& links) const = 0;
@@ -51,6 +58,8 @@ private:
     std::optional<Range> _range;
     bool _required = false;
     bool _ordered = false;
+    bool _nonZero = false;
+    bool _allowsZero = false;
 };
 
 template <class T, class V>
@@ -150,7 +159,8 @@ public:
         _fields.push_back(std::make_unique<MemberField<T, V>>(std::move(name), member));
         return *this;
     }
-    // The editor range of the field added last.
+    // The editor range of the field added last, ends included: of each element of
+    // a list and each component of a vector.
     FieldDeclarations& Range(float min, float max) {
         _fields.back()->_range = FieldInfo::Range{min, max};
         return *this;
@@ -178,6 +188,16 @@ public:
         _fields.back()->_ordered = true;
         return *this;
     }
+    // Lets the field added last be exactly 0 besides its range.
+    FieldDeclarations& OrZero() {
+        _fields.back()->_allowsZero = true;
+        return *this;
+    }
+    // Marks the vector field added last as a direction, which must not be zero.
+    FieldDeclarations& NonZero() {
+        _fields.back()->_nonZero = true;
+        return *this;
+    }
 
 private:
     std::vector<std::unique_ptr<FieldInfo>>& _fields;
@@ -196,6 +216,8 @@ public:
     std::unique_ptr<Component> Create() const { return _create(); }
     const std::vector<std::unique_ptr<FieldInfo>>& Fields() const { return _fields; }
     const FieldInfo* FindField(std::string_view name) const;
+    // What the class counts against, if anything.
+    const ComponentCeiling* Ceiling() const { return _ceiling; }
 
 private:
     friend class ComponentRegistry;
@@ -204,11 +226,17 @@ private:
     std::function<std::unique_ptr<Component>()> _create;
     MomentSet _moments;
     std::vector<std::unique_ptr<FieldInfo>> _fields;
+    const ComponentCeiling* _ceiling = nullptr;
 };
 
 template <class T>
 concept DeclaresFields = requires(FieldDeclarations<T>& fields) {
     T::DeclareFields(fields);
+};
+
+template <class T>
+concept CountsAgainstCeiling = requires {
+    { T::Ceiling } -> std::convertible_to<const ComponentCeiling*>;
 };
 
 // Every component class that data files may name.
@@ -238,6 +266,9 @@ const ComponentType& ComponentRegistry::Register(std::string name) {
     if constexpr (DeclaresFields<T>) {
         FieldDeclarations<T> declarations{type->_fields};
         T::DeclareFields(declarations);
+    }
+    if constexpr (CountsAgainstCeiling<T>) {
+        type->_ceiling = T::Ceiling;
     }
     return Add(std::move(type), typeid(T));
 }

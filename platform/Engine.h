@@ -57,10 +57,15 @@ public:
     static std::span<const char* const> QualityNames();
 
     // The screen in pixels: the window's size, or the runner's choice headless.
-    Vec2 ScreenSize() const { return _screenSize; }
-    void SetScreenSize(Vec2 pixels) { _screenSize = pixels; }
+    // The input keeps the pointer on it.
+    Vec2 ScreenSize() const { return _input.ScreenSize(); }
+    void SetScreenSize(Vec2 pixels) { _input.SetScreenSize(pixels); }
 
     InputState& Input() { return _input; }
+
+    // Poses refused this run for not being finite (see Transform::RefuseNonFinite).
+    int NonFinitePoseCount() const { return _nonFinitePoseCount; }
+    void CountNonFinitePose() { ++_nonFinitePoseCount; }
     void SetInputSource(InputSource* source) { _inputSource = source; }
 
 private:
@@ -73,7 +78,7 @@ private:
     InputState _input;
     InputSource* _inputSource = nullptr;
     double _physicsTimeOwed = 0.0;
-    Vec2 _screenSize{1080.0f, 1920.0f};
+    int _nonFinitePoseCount = 0;
     SceneLoader _sceneLoader;
     std::optional<std::string> _sceneToLoad;
     std::unique_ptr<Scene> _scene;

@@ -42,7 +42,9 @@ enum class Key : std::uint8_t {
 };
 
 // The frame's input: the primary pointer (a finger or the left mouse button)
-// and the keys that went down. Screen positions are pixels, x right, y up.
+// and the keys that went down. Screen positions are pixels, x right, y up,
+// kept on the screen whatever the source reports: a position off it is moved
+// to its nearest edge, and a coordinate that is not a number keeps its last value.
 class InputState {
 public:
     bool GetKeyDown(Key key) const { return _keysDown[static_cast<std::size_t>(key)]; }
@@ -54,14 +56,21 @@ public:
     // Where the latest press began (kept after it lifts).
     Vec2 PointerPressPosition() const { return _pointerPressPosition; }
 
+    Vec2 ScreenSize() const { return _screenSize; }
+    // Each side from one pixel up.
+    void SetScreenSize(Vec2 pixels);
+
     // Fed by the input source at the start of each frame.
     void BeginFrame();
     void PressKey(Key key) { _keysDown[static_cast<std::size_t>(key)] = true; }
     void PointerDown(Vec2 position);
-    void PointerMove(Vec2 position) { _pointerPosition = position; }
+    void PointerMove(Vec2 position) { _pointerPosition = OnScreen(position); }
     void PointerUp(Vec2 position);
 
 private:
+    Vec2 OnScreen(Vec2 position) const;
+
+    Vec2 _screenSize{1080.0f, 1920.0f};
     std::array<bool, static_cast<std::size_t>(Key::Count)> _keysDown{};
     bool _pointerWentDown = false;
     bool _pointerHeld = false;

@@ -6,7 +6,6 @@ namespace Platform {
 
 namespace {
 
-constexpr float MinNormalizeLength = 1e-5f;
 constexpr float RelativeTolerance = 1e-6f;
 constexpr float AbsoluteTolerance = 1e-6f;
 constexpr float MinSmoothTime = 0.0001f;
@@ -228,6 +227,12 @@ Mat4 TRS(Vec3 position, Quat rotation, Vec3 scale) {
 
 Vec3 TransformPoint(const Mat4& matrix, Vec3 point) {
     return Vec3{matrix * glm::vec4{point, 1.0f}};
+}
+
+bool IsFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+bool IsFinite(Quat q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
 
 }  // namespace Platform

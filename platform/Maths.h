@@ -35,7 +35,8 @@ float InverseLerp(float a, float b, float value);
 // Equal within a relative tolerance, or an absolute one near zero.
 bool Approximately(float a, float b);
 
-// Unit vector; anything shorter than 1e-5 gives zero rather than NaN.
+// Unit vector; anything shorter than MinNormalizeLength gives zero rather than NaN.
+inline constexpr float MinNormalizeLength = 1e-5f;
 Vec3 Normalize(Vec3 v);
 Vec2 Normalize(Vec2 v);
 
@@ -93,5 +94,9 @@ Vec3 Rotate(Quat q, Vec3 v);
 Mat4 TRS(Vec3 position, Quat rotation, Vec3 scale);
 // Affine transform of a point: no division by w.
 Vec3 TransformPoint(const Mat4& matrix, Vec3 point);
+
+// False if any component is NaN or infinite.
+bool IsFinite(Vec3 v);
+bool IsFinite(Quat q);
 
 }  // namespace Platform

@@ -1,5 +1,7 @@
 #include "platform/Transform.h"
 
+#include "platform/DebugLog.h"
+#include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 
@@ -80,12 +82,19 @@ Vec3 Transform::GetLossyScale() const {
 }
 
 void Transform::SetLocalPosition(Vec3 position) {
+    if (RefuseNonFinite(position, "position")) {
+        return;
+    }
     _localPosition = position;
     MarkWorldDirty();
 }
 
 void Transform::SetLocalRotation(Quat rotation) {
-    _localRotation = glm::normalize(rotation);
+    const Quat normalized = glm::normalize(rotation);
+    if (RefuseNonFinite(normalized, "rotation")) {
+        return;
+    }
+    _localRotation = normalized;
     MarkWorldDirty();
 }
 
@@ -94,6 +103,9 @@ Vec3 Transform::GetLocalEulerAngles() const { return ToEulerDegrees(_localRotati
 void Transform::SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(EulerDegrees(degrees)); }
 
 void Transform::SetLocalScale(Vec3 scale) {
+    if (RefuseNonFinite(scale, "scale")) {
+        return;
+    }
     _localScale = scale;
     MarkWorldDirty();
 }
@@ -140,10 +152,17 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Unlink();
     Link(parent, parent ? parent->_children.size() : _owner.GetScene().RootCount());
     if (worldPositionStays) {
-        _localPosition = parent ? parent->InverseTransformPoint(position) : position;
-        _localRotation =
+        // Under a flat (zero-scale) parent the world pose cannot be kept; the local one is.
+        const Vec3 localPosition = parent ? parent->InverseTransformPoint(position) : position;
+        const Quat localRotation =
             parent ? glm::normalize(glm::inverse(parent->GetRotation()) * rotation) : rotation;
-        _localScale = parent ? SafeDivide(scale, parent->GetLossyScale()) : scale;
+        const Vec3 localScale = parent ? SafeDivide(scale, parent->GetLossyScale()) : scale;
+        if (!RefuseNonFinite(localPosition, "position") &&
+            !RefuseNonFinite(localRotation, "rotation") && !RefuseNonFinite(localScale, "scale")) {
+            _localPosition = localPosition;
+            _localRotation = localRotation;
+            _localScale = localScale;
+        }
     }
     MarkWorldDirty();
     _owner.RefreshActivation();
@@ -187,6 +206,16 @@ Transform* Transform::Find(std::string_view path) const {
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     }
     return const_cast<Transform*>(current);
+}
+
+void Transform::ReportNonFinite(std::string_view what) {
+    Engine& engine = _owner.GetScene().GetEngine();
+    engine.CountNonFinitePose();
+    if (!_nonFiniteReported) {
+        _nonFiniteReported = true;
+        DebugLog::Write("'" + GetPath() + "': refused a " + std::string{what} +
+                        " that is not finite; the object keeps its last finite pose");
+    }
 }
 
 std::string Transform::GetPath() const {

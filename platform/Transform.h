@@ -71,11 +71,25 @@ public:
     // Names from the top of the scene down to this object, joined by '/'.
     std::string GetPath() const;
 
+    // A pose that is NaN or infinite is never taken: the object keeps its last finite
+    // pose, so the fault cannot spread to what follows it. The first refusal for an
+    // object writes one debug-log line with its path; every one counts for the run.
+    // Returns true if `value` was refused. Physics uses it for bodies too.
+    template <class Value>
+    bool RefuseNonFinite(const Value& value, std::string_view what) {
+        if (IsFinite(value)) {
+            return false;
+        }
+        ReportNonFinite(what);
+        return true;
+    }
+
 private:
     friend class SceneObject;
     friend class Scene;
 
     void MarkWorldDirty();
+    void ReportNonFinite(std::string_view what);
     void RefreshWorld() const;
     void Link(Transform* parent, std::size_t index);
     void Unlink();
@@ -87,6 +101,8 @@ private:
     Vec3 _localPosition{0.0f};
     Quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 _localScale{1.0f};
+
+    bool _nonFiniteReported = false;
 
     // Invariant: a dirty transform has only dirty descendants.
     mutable bool _worldDirty = true;

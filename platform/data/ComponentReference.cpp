@@ -58,11 +58,24 @@ std::string TableCell(std::string text) {
     return text;
 }
 
+// What the data must keep to besides the field's type: for a list each element, for a
+// vector each component lies in the range.
 std::string EditorRangeText(const FieldInfo& field) {
+    std::string text;
+    const auto add = [&text](const std::string& rule) {
+        text += (text.empty() ? "" : ", ") + rule;
+    };
     if (const auto& range = field.EditorRange()) {
-        return ShortestText(range->min) + " to " + ShortestText(range->max);
+        add((field.AllowsZero() ? "0, or " : "") + ShortestText(range->min) + " to " +
+            ShortestText(range->max));
     }
-    return field.IsOrdered() ? "x ≤ y" : "";
+    if (field.IsOrdered()) {
+        add("x ≤ y");
+    }
+    if (field.IsNonZero()) {
+        add("not zero");
+    }
+    return text;
 }
 
 void WriteType(std::ostream& out, const ComponentType& type) {

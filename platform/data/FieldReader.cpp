@@ -3,9 +3,11 @@
 #include "platform/data/JsonText.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 namespace Platform {
 namespace {
@@ -49,6 +51,37 @@ struct FieldReader::Context {
             problem += " (" + detail + ")";
         }
         Fail(site, problem);
+    }
+
+    // Compared in the field's own type, so a float field takes the number as the float it
+    // becomes, and 0.1 lies inside the range 0.1 to 1. An int and a float bound compare
+    // exactly as doubles.
+    template <class V>
+    bool InRange(V number) const {
+        const auto& range = field.EditorRange();
+        if (!range || (number == 0 && field.AllowsZero())) {
+            return true;
+        }
+        if constexpr (std::is_same_v<V, int>) {
+            const auto exact = static_cast<double>(number);
+            return exact >= static_cast<double>(range->min) &&
+                   exact <= static_cast<double>(range->max);
+        } else {
+            return number >= range->min && number <= range->max;
+        }
+    }
+
+    template <class V>
+    void CheckRange(const Json& found, V number) const {
+        if (!InRange(number)) {
+            RejectOutsideRange(found);
+        }
+    }
+
+    [[noreturn]] void RejectOutsideRange(const Json& found, const std::string& what = {}) const {
+        const auto& range = *field.EditorRange();
+        Reject(found, what + "outside its range " + (field.AllowsZero() ? "0, or " : "") +
+                          ShortestText(range.min) + " to " + ShortestText(range.max));
     }
 };
 
@@ -126,8 +159,6 @@ FieldValue FieldReader::ReadRecord(const FieldType& type, const Json& value,
 
 FieldValue FieldReader::ReadNumber(const FieldType& type, const Json& value,
                                    const Context& context) {
-    FieldValue result;
-    double number = 0.0;
     if (type.kind == FieldType::Kind::Int) {
         if (!value.is_number_integer()) {
             context.Reject(value);
@@ -138,25 +169,19 @@ FieldValue FieldReader::ReadNumber(const FieldType& type, const Json& value,
         if (!fits) {
             context.Reject(value, "does not fit in 32 bits");
         }
-        result.value = static_cast<int>(value.get<std::int64_t>());
-        number = value.get<double>();
-    } else {
-        if (!value.is_number()) {
-            context.Reject(value);
-        }
-        if (!FitsFloat(value)) {
-            context.Reject(value, "too large for a float");
-        }
-        number = value.get<double>();
-        result.value = static_cast<float>(number);
+        const int number = static_cast<int>(value.get<std::int64_t>());
+        context.CheckRange(value, number);
+        return {number};
     }
-    const auto& range = context.field.EditorRange();
-    if (range &&
-        (number < static_cast<double>(range->min) || number > static_cast<double>(range->max))) {
-        context.Reject(value, "outside its range " + ShortestText(range->min) + " to " +
-                                  ShortestText(range->max));
+    if (!value.is_number()) {
+        context.Reject(value);
     }
-    return result;
+    if (!FitsFloat(value)) {
+        context.Reject(value, "too large for a float");
+    }
+    const auto number = static_cast<float>(value.get<double>());
+    context.CheckRange(value, number);
+    return {number};
 }
 
 FieldValue FieldReader::ReadVector(std::size_t size, const Json& value, const Context& context) {
@@ -164,14 +189,27 @@ FieldValue FieldReader::ReadVector(std::size_t size, const Json& value, const Co
         !std::all_of(value.begin(), value.end(), FitsFloat)) {
         context.Reject(value);
     }
-    const auto at = [&value](std::size_t i) { return static_cast<float>(value[i].get<double>()); };
+    std::array<float, 3> at{};
+    for (std::size_t i = 0; i < size; ++i) {
+        at[i] = static_cast<float>(value[i].get<double>());
+        if (!context.InRange(at[i])) {
+            context.RejectOutsideRange(value, std::string{"xyz"[i]} + " ");
+        }
+    }
+    const FieldInfo& field = context.field;
+    if (field.IsNonZero() &&
+        std::hypot(static_cast<double>(at[0]), static_cast<double>(at[1]),
+                   static_cast<double>(at[2])) < static_cast<double>(MinNormalizeLength)) {
+        context.Reject(value, "a direction, so not zero: at least " +
+                                  ShortestText(MinNormalizeLength) + " long");
+    }
     if (size == 2) {
-        if (context.field.IsOrdered() && at(0) > at(1)) {
+        if (field.IsOrdered() && at[0] > at[1]) {
             context.Reject(value, "a low bound above its high bound");
         }
-        return {Vec2{at(0), at(1)}};
+        return {Vec2{at[0], at[1]}};
     }
-    return {Vec3{at(0), at(1), at(2)}};
+    return {Vec3{at[0], at[1], at[2]}};
 }
 
 FieldValue FieldReader::ReadLink(const FieldType& type, const Json& value, const Context& context) {

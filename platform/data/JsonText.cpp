@@ -1,32 +1,14 @@
 #include "platform/data/JsonText.h"
 
-#include "platform/data/DataSite.h"
-
 #include <charconv>
 #include <cmath>
-#include <set>
-#include <vector>
 
 namespace Platform {
 namespace {
 
-// Far beyond any level, and shallow enough that walking the result never runs out of stack.
-constexpr int MaxNesting = 1000;
 constexpr std::size_t BriefLength = 60;
 
 using Json = nlohmann::json;
-
-std::string_view WithoutExceptionId(std::string_view what) {
-    // nlohmann prefixes "[json.exception.parse_error.101] " and, for syntax errors, ends
-    // with "; last read: '…'", an echo of raw input that may be long.
-    if (const auto close = what.find("] "); what.starts_with("[json.") && close != what.npos) {
-        what.remove_prefix(close + 2);
-    }
-    if (const auto echo = what.find("; last read:"); echo != what.npos) {
-        what = what.substr(0, echo);
-    }
-    return what;
-}
 
 // Writes compact JSON with a space after ':' and ',', giving up once past `limit`, so a
 // deep or huge value costs no more than the characters shown.
@@ -66,31 +48,6 @@ void CutTo(std::string& text, std::size_t length) {
 }
 
 }  // namespace
-
-Json ParseJson(std::string_view text, std::string_view file) {
-    std::vector<std::set<std::string, std::less<>>> openObjects;
-    const Json::parser_callback_t watch = [&](int depth, Json::parse_event_t event, Json& parsed) {
-        using Event = Json::parse_event_t;
-        if ((event == Event::object_start || event == Event::array_start) && depth > MaxNesting) {
-            Fail({file}, "invalid JSON: nested more than " + std::to_string(MaxNesting) + " deep");
-        }
-        if (event == Event::object_start) {
-            openObjects.emplace_back();
-        } else if (event == Event::object_end && !openObjects.empty()) {
-            openObjects.pop_back();
-        } else if (event == Event::key && !openObjects.empty()) {
-            if (!openObjects.back().insert(parsed.get<std::string>()).second) {
-                Fail({file}, "invalid JSON: key " + Brief(parsed) + " appears twice in one object");
-            }
-        }
-        return true;
-    };
-    try {
-        return Json::parse(text.begin(), text.end(), watch);
-    } catch (const Json::exception& error) {
-        Fail({file}, "invalid JSON: " + std::string{WithoutExceptionId(error.what())});
-    }
-}
 
 std::string Brief(const Json& value) {
     std::string text;

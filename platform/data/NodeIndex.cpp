@@ -1,8 +1,27 @@
 #include "platform/data/NodeIndex.h"
 
+#include <algorithm>
+
 namespace Platform {
 
-NodeIndex::NodeIndex(TemplateNode& root) { Add(root, -1); }
+NodeIndex::NodeIndex(TemplateNode& root) {
+    Add(root, -1);
+    for (int i = 1; i < Count(); ++i) {
+        _byParentAndName.push_back(i);
+    }
+    std::sort(_byParentAndName.begin(), _byParentAndName.end(),
+              [this](int a, int b) { return Before(a, b); });
+}
+
+bool NodeIndex::Before(int a, int b) const {
+    const int parentA = _entries[static_cast<std::size_t>(a)].parent;
+    const int parentB = _entries[static_cast<std::size_t>(b)].parent;
+    if (parentA != parentB) {
+        return parentA < parentB;
+    }
+    const int names = Node(a).name.compare(Node(b).name);
+    return names != 0 ? names < 0 : a < b;
+}
 
 void NodeIndex::Add(TemplateNode& node, int parent) {
     const auto index = _entries.size();
@@ -21,13 +40,18 @@ std::vector<int> NodeIndex::Find(std::string_view path, int from) const {
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
         std::vector<int> next;
         for (const int parent : matches) {
-            const Entry& entry = _entries[static_cast<std::size_t>(parent)];
-            for (int child = parent + 1; child < entry.end;
-                 child = _entries[static_cast<std::size_t>(child)].end) {
-                if (Node(child).name == name) {
-                    next.push_back(child);
-                }
-            }
+            const auto below = [&](int child, int) {
+                const int at = _entries[static_cast<std::size_t>(child)].parent;
+                return at != parent ? at < parent : Node(child).name < name;
+            };
+            const auto above = [&](int, int child) {
+                const int at = _entries[static_cast<std::size_t>(child)].parent;
+                return at != parent ? parent < at : name < Node(child).name;
+            };
+            const auto first =
+                std::lower_bound(_byParentAndName.begin(), _byParentAndName.end(), 0, below);
+            const auto last = std::upper_bound(first, _byParentAndName.end(), 0, above);
+            next.insert(next.end(), first, last);
         }
         matches = std::move(next);
         if (slash != std::string_view::npos && path.empty()) {

@@ -31,8 +31,12 @@ private:
     };
 
     void Add(TemplateNode& node, int parent);
+    bool Before(int a, int b) const;
 
     std::vector<Entry> _entries;
+    // Every object but the root, by parent, then name, then index: a path step is a
+    // binary search, so files of many siblings resolve their links in n log n.
+    std::vector<int> _byParentAndName;
 };
 
 }  // namespace Platform

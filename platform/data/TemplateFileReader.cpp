@@ -2,6 +2,7 @@
 
 #include "platform/ComponentType.h"
 #include "platform/Layers.h"
+#include "platform/data/CeilingCheck.h"
 #include "platform/data/DataSite.h"
 #include "platform/data/FieldReader.h"
 #include "platform/data/JsonText.h"
@@ -20,6 +21,12 @@ using Json = nlohmann::json;
 // Far beyond any level; they keep the copy code's recursion and the data's size sane.
 constexpr int MaxDepth = 256;
 constexpr int MaxObjects = 100000;
+// A pose's numbers stay where sums and products of a few of them are still finite: positions
+// within a million of the parent, scales within four orders of magnitude either way of 1. A
+// zero scale has no inverse, so no point could be brought into the object's space.
+constexpr float MaxCoordinate = 1e6f;
+constexpr float MinScale = 1e-4f;
+constexpr float MaxScale = 1e4f;
 
 constexpr std::array<std::string_view, 9> ObjectKeys{
     "name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"};
@@ -71,6 +78,22 @@ Vec3 ReadTriple(const Json& value, const DataSite& site, std::string_view key) {
     }
     return {static_cast<float>(value[0].get<double>()), static_cast<float>(value[1].get<double>()),
             static_cast<float>(value[2].get<double>())};
+}
+
+// Each of the three numbers' size, as a float, within [min, max].
+void CheckSizes(Vec3 triple, float min, float max, const Json& value, const DataSite& site,
+                std::string_view key) {
+    const auto outside = [&](float number) {
+        return std::fabs(number) < min || std::fabs(number) > max;
+    };
+    if (!outside(triple.x) && !outside(triple.y) && !outside(triple.z)) {
+        return;
+    }
+    const std::string expected =
+        min > 0.0f ? "numbers from " + ShortestText(min) + " to " + ShortestText(max) +
+                         " in size (negative ones mirror; none may be 0)"
+                   : "numbers from " + ShortestText(-max) + " to " + ShortestText(max);
+    Fail(site, std::string{key} + ": expected [x, y, z] " + expected + ", found " + Brief(value));
 }
 
 int CountObjects(const TemplateNode& node) {
@@ -139,6 +162,7 @@ TemplateNode TemplateFileReader::Read(const Json& document, std::string_view def
     root.name = name == document.end() ? std::string{defaultName}
                                        : ReadName(*name, {_file}, "the root's name");
     ReadObject(document, root, root.name, 0);
+    CheckCeilings(root, _file);
 
     const NodeIndex objects{root};
     FieldReader reader{objects, _templates, _samples};
@@ -258,12 +282,14 @@ void TemplateFileReader::ReadPose(const Json& object, TemplateNode& node, const 
     }
     if (const auto position = object.find("position"); position != object.end()) {
         node.localPosition = ReadTriple(*position, site, "position");
+        CheckSizes(node.localPosition, 0.0f, MaxCoordinate, *position, site, "position");
     }
     if (const auto rotation = object.find("rotation"); rotation != object.end()) {
         node.localRotation = EulerDegrees(ReadTriple(*rotation, site, "rotation"));
     }
     if (const auto scale = object.find("scale"); scale != object.end()) {
         node.localScale = ReadTriple(*scale, site, "scale");
+        CheckSizes(node.localScale, MinScale, MaxScale, *scale, site, "scale");
     }
 }
 

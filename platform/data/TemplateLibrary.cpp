@@ -21,7 +21,11 @@ std::string ReadText(const fs::path& file, std::string_view display) {
     if (!in) {
         Fail({display}, "cannot open the file");
     }
-    std::string text(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
+    const auto size = static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0));
+    if (size > MaxDataFileBytes) {
+        Fail({display}, DataFileTooLarge());  // before a byte of it is read
+    }
+    std::string text(size, '\0');
     in.seekg(0);
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (!in) {

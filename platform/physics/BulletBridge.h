@@ -77,6 +77,9 @@ struct WorldState {
     std::vector<RigidBody*> bodies;
     std::vector<Collider*> standAlone;
     std::vector<Joint*> joints;
+    // Whether the first body or joint past its ceiling has been logged.
+    bool bodyCeilingReported = false;
+    bool jointCeilingReported = false;
 };
 
 }  // namespace Platform

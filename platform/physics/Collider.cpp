@@ -11,6 +11,9 @@
 namespace Platform {
 namespace {
 
+// Offsets and sizes in the collider's own space: ten kilometres is plenty.
+constexpr float MaxExtent = 10000.0f;
+
 float LargestOf(Vec3 v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
 
 }  // namespace
@@ -50,9 +53,9 @@ void Collider::SetTrigger(bool trigger) {
 RigidBody* Collider::AttachedBody() const { return _state->body; }
 
 void BoxCollider::DeclareFields(FieldDeclarations<BoxCollider>& fields) {
-    fields.Add<Vec3>("_center", &BoxCollider::_center);
+    fields.Add<Vec3>("_center", &BoxCollider::_center).Range(-MaxExtent, MaxExtent);
     fields.Add<bool>("_isTrigger", &BoxCollider::_isTrigger);
-    fields.Add("_size", &BoxCollider::_size);
+    fields.Add("_size", &BoxCollider::_size).Range(0.0f, MaxExtent);
 }
 
 void BoxCollider::SetSize(Vec3 size) {
@@ -66,7 +69,7 @@ void BoxCollider::MakeShape(ColliderState& state) const {
 }
 
 void SphereCollider::DeclareFields(FieldDeclarations<SphereCollider>& fields) {
-    fields.Add<Vec3>("_center", &SphereCollider::_center);
+    fields.Add<Vec3>("_center", &SphereCollider::_center).Range(-MaxExtent, MaxExtent);
     fields.Add<bool>("_isTrigger", &SphereCollider::_isTrigger);
     fields.Add("_radius", &SphereCollider::_radius).Range(0.0f, 1000.0f);
 }
@@ -82,7 +85,7 @@ void SphereCollider::MakeShape(ColliderState& state) const {
 }
 
 void CapsuleCollider::DeclareFields(FieldDeclarations<CapsuleCollider>& fields) {
-    fields.Add<Vec3>("_center", &CapsuleCollider::_center);
+    fields.Add<Vec3>("_center", &CapsuleCollider::_center).Range(-MaxExtent, MaxExtent);
     fields.Add<bool>("_isTrigger", &CapsuleCollider::_isTrigger);
     fields.Add("_radius", &CapsuleCollider::_radius).Range(0.0f, 1000.0f);
     fields.Add("_height", &CapsuleCollider::_height).Range(0.0f, 1000.0f);

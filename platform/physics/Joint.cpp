@@ -59,8 +59,9 @@ float Joint::AnchorError() const {
 
 void HingeJoint::DeclareFields(FieldDeclarations<HingeJoint>& fields) {
     fields.Add<Ref<RigidBody>>("_connectedBody", &HingeJoint::_connectedBody);
-    fields.Add("_anchor", &HingeJoint::_anchor);
-    fields.Add("_axis", &HingeJoint::_axis);
+    // The axis is normalised, and its length must not overflow on the way.
+    fields.Add("_anchor", &HingeJoint::_anchor).Range(-10000.0f, 10000.0f);
+    fields.Add("_axis", &HingeJoint::_axis).Range(-10000.0f, 10000.0f).NonZero();
 }
 
 void HingeJoint::SetAnchorAndAxis(Vec3 anchor, Vec3 axis) {

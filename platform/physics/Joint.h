@@ -2,6 +2,7 @@
 
 #include "platform/Component.h"
 #include "platform/Ref.h"
+#include "platform/physics/PhysicsCeilings.h"
 #include "platform/physics/RigidBody.h"
 
 #include <memory>
@@ -17,6 +18,7 @@ class PhysicsWorld;
 class Joint : public Component {
 public:
     enum class Kind { Hinge, Fixed };
+    static constexpr const ComponentCeiling* Ceiling = &JointCeiling;
 
     Joint();
     ~Joint() override;

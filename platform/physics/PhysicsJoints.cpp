@@ -1,5 +1,6 @@
 #include "platform/physics/BulletBridge.h"
 #include "platform/physics/HingeJoint.h"
+#include "platform/physics/PhysicsCeilings.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 
@@ -46,7 +47,11 @@ btRigidBody* BulletBodyOf(const RigidBody* body) {
 
 }  // namespace
 
-void PhysicsWorld::AddJoint(Joint& joint) { State().joints.push_back(&joint); }
+void PhysicsWorld::AddJoint(Joint& joint) {
+    if (HasRoom(JointCeiling, State().joints.size(), joint, _state->jointCeilingReported)) {
+        _state->joints.push_back(&joint);
+    }
+}
 
 void PhysicsWorld::RemoveJoint(Joint& joint) {
     if (auto& constraint = joint.State().constraint) {

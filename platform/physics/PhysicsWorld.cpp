@@ -1,13 +1,17 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include "platform/DebugLog.h"
 #include "platform/Scene.h"
 #include "platform/physics/BulletBridge.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsCeilings.h"
 #include "platform/physics/RigidBody.h"
 
 #include <LinearMath/btTransformUtil.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 namespace Platform {
 namespace {
@@ -113,15 +117,42 @@ void PhysicsWorld::SyncAfterStep() {
         } else if (!body->IsDynamic() || !b.body->isActive()) {
             continue;
         }
-        Transform& transform = body->GetTransform();
-        const btTransform& pose = b.body->getWorldTransform();
-        transform.SetPositionAndRotation(ToVec3(pose.getOrigin()), ToQuat(pose.getRotation()));
-        b.syncedPosition = transform.GetPosition();
-        b.syncedRotation = transform.GetRotation();
+        if (!HoldIfNonFinite(*body)) {
+            WriteBack(*body);
+        }
     }
     for (Collider* collider : _state->standAlone) {
         SyncStandAlone(*collider);
     }
+}
+
+void PhysicsWorld::WriteBack(RigidBody& body) {
+    BodyState& b = *body.State();
+    Transform& transform = body.GetTransform();
+    const btTransform& pose = b.body->getWorldTransform();
+    transform.SetPositionAndRotation(ToVec3(pose.getOrigin()), ToQuat(pose.getRotation()));
+    b.syncedPosition = transform.GetPosition();
+    b.syncedRotation = transform.GetRotation();
+}
+
+// A body the solver has blown up (NaN or infinity) goes back, at rest, to the last pose
+// it had in the scene, before it can pull its joints and contacts along.
+bool PhysicsWorld::HoldIfNonFinite(RigidBody& body) {
+    BodyState& b = *body.State();
+    const btTransform& pose = b.body->getWorldTransform();
+    Transform& transform = body.GetTransform();
+    if (!transform.RefuseNonFinite(ToVec3(pose.getOrigin()), "body position") &&
+        !transform.RefuseNonFinite(ToQuat(pose.getRotation()), "body rotation") &&
+        !transform.RefuseNonFinite(ToVec3(b.body->getLinearVelocity()), "body velocity") &&
+        !transform.RefuseNonFinite(ToVec3(b.body->getAngularVelocity()), "body spin")) {
+        return false;
+    }
+    Place(*b.body, ToBullet(b.syncedPosition, b.syncedRotation));
+    b.body->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+    b.body->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+    b.body->clearForces();
+    _state->world.updateSingleAabb(b.body.get());
+    return true;
 }
 
 void PhysicsWorld::SyncBody(RigidBody& body) {
@@ -176,6 +207,9 @@ void PhysicsWorld::SyncStandAlone(Collider& collider) {
 }
 
 void PhysicsWorld::AddBody(RigidBody& body) {
+    if (!HasRoom(BodyCeiling, State().bodies.size(), body, _state->bodyCeilingReported)) {
+        return;  // its colliders stay stand-alone
+    }
     // Parents before their children: a body written back after a child body
     // would carry the child off the pose the world gave it.
     std::vector<RigidBody*>& bodies = State().bodies;
@@ -200,6 +234,9 @@ void PhysicsWorld::AddBody(RigidBody& body) {
 
 void PhysicsWorld::RemoveBody(RigidBody& body) {
     BodyState& b = *body.State();
+    if (!b.body) {
+        return;  // kept out at its ceiling
+    }
     ReleaseJointsOf(body);
     _state->world.removeRigidBody(b.body.get());
     b.body.reset();
@@ -308,6 +345,20 @@ void PhysicsWorld::AttachStandAlone(Collider& collider) {
     c.layer = collider.GetSceneObject().GetLayer();
     State().world.addCollisionObject(c.object.get(), GroupOf(c.layer), CollisionMaskOf(c.layer));
     _state->standAlone.push_back(&collider);
+}
+
+bool PhysicsWorld::HasRoom(const ComponentCeiling& ceiling, std::size_t count,
+                           const Component& newcomer, bool& reported) {
+    if (count < static_cast<std::size_t>(ceiling.limit)) {
+        return true;
+    }
+    if (!std::exchange(reported, true)) {
+        DebugLog::Write("PhysicsWorld: a scene holds at most " + std::to_string(ceiling.limit) +
+                        " " + std::string{ceiling.what} + "; '" +
+                        newcomer.GetTransform().GetPath() +
+                        "' and any more stay out of the simulation");
+    }
+    return false;
 }
 
 void PhysicsWorld::DetachStandAlone(Collider& collider) {

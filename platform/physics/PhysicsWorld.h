@@ -5,12 +5,15 @@
 #include "platform/Maths.h"
 #include "platform/physics/RaycastHit.h"
 
+#include <cstddef>
 #include <memory>
 #include <span>
 
 namespace Platform {
 
 class Collider;
+class Component;
+struct ComponentCeiling;
 class Joint;
 class RigidBody;
 class Scene;
@@ -26,6 +29,10 @@ struct WorldState;
 //
 // Filtering: a collider's group is its object's layer; every layer collides
 // with every other. Queries take a mask of layers and see triggers too.
+//
+// Ceilings: bodies and joints past those of PhysicsCeilings.h stay out of the
+// simulation (a body kept out leaves its colliders stand-alone), with one log
+// line for the first of each.
 class PhysicsWorld : public FrameSystem {
 public:
     explicit PhysicsWorld(Scene& scene);
@@ -63,10 +70,16 @@ private:
     void SyncAfterStep();
     void SyncStandAlone(Collider& collider);
     void SyncBody(RigidBody& body);
+    void WriteBack(RigidBody& body);
+    bool HoldIfNonFinite(RigidBody& body);
     void AttachStandAlone(Collider& collider);
     void DetachStandAlone(Collider& collider);
     void BuildPendingJoints();
     void ReleaseJointsOf(const RigidBody& body);
+    // Below its ceiling; past it the newcomer stays out of the simulation, and the
+    // first one kept out is logged.
+    static bool HasRoom(const ComponentCeiling& ceiling, std::size_t count,
+                        const Component& newcomer, bool& reported);
 
     Scene& _scene;
     std::unique_ptr<WorldState> _state;

@@ -9,7 +9,8 @@ namespace Platform {
 SKYHOIST_REGISTER_COMPONENT(RigidBody, "RigidBody");
 
 void RigidBody::DeclareFields(FieldDeclarations<RigidBody>& fields) {
-    fields.Add("_mass", &RigidBody::_mass).Range(0.0f, 100000.0f);
+    // A dynamic body's inverse mass must stay finite: no denormal grams.
+    fields.Add("_mass", &RigidBody::_mass).Range(0.001f, 100000.0f).OrZero();
     fields.Add("_isKinematic", &RigidBody::_isKinematic);
     fields.Add("_drag", &RigidBody::_drag).Range(0.0f, 1.0f);
     fields.Add("_angularDrag", &RigidBody::_angularDrag).Range(0.0f, 1.0f);
@@ -51,6 +52,9 @@ void RigidBody::SetDamping(float drag, float angularDrag) {
 }
 
 void RigidBody::MovePosition(Vec3 position) {
+    if (GetTransform().RefuseNonFinite(position, "body position")) {
+        return;
+    }
     if (!_state->body) {
         GetTransform().SetPosition(position);
         return;
@@ -63,6 +67,9 @@ void RigidBody::MovePosition(Vec3 position) {
 }
 
 void RigidBody::MoveRotation(Quat rotation) {
+    if (GetTransform().RefuseNonFinite(rotation, "body rotation")) {
+        return;
+    }
     if (!_state->body) {
         GetTransform().SetRotation(rotation);
         return;
@@ -83,21 +90,21 @@ Vec3 RigidBody::AngularVelocity() const {
 }
 
 void RigidBody::SetVelocity(Vec3 velocity) {
-    if (_state->body) {
+    if (_state->body && !GetTransform().RefuseNonFinite(velocity, "body velocity")) {
         _state->body->activate(true);
         _state->body->setLinearVelocity(ToBullet(velocity));
     }
 }
 
 void RigidBody::AddImpulse(Vec3 impulse) {
-    if (_state->body) {
+    if (_state->body && !GetTransform().RefuseNonFinite(impulse, "body impulse")) {
         _state->body->activate(true);
         _state->body->applyCentralImpulse(ToBullet(impulse));
     }
 }
 
 void RigidBody::AddVelocityChange(Vec3 change) {
-    if (_state->body) {
+    if (_state->body && !GetTransform().RefuseNonFinite(change, "body velocity change")) {
         _state->body->activate(true);
         _state->body->setLinearVelocity(_state->body->getLinearVelocity() + ToBullet(change));
     }

@@ -3,6 +3,7 @@
 #include "platform/Component.h"
 #include "platform/ComponentType.h"
 #include "platform/Maths.h"
+#include "platform/physics/PhysicsCeilings.h"
 
 #include <memory>
 
@@ -16,6 +17,8 @@ class PhysicsWorld;
 // Its shape is made of the colliders on its object and its children.
 class RigidBody : public Component {
 public:
+    static constexpr const ComponentCeiling* Ceiling = &BodyCeiling;
+
     RigidBody();
     ~RigidBody() override;
 

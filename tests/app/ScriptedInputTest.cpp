@@ -71,4 +71,22 @@ TEST(ScriptedInput, NamesTheLineOfABadAction) {
     }
 }
 
+// Positions are kept as written; the input state keeps them on the screen.
+TEST(ScriptedInput, ReadsTabsWindowsLineEndsAndDecimalForms) {
+    const ScriptedInput script = Parse(
+        "010\tkey\tG\r\n"
+        "100000000 down -20 1e3  \r\n"
+        "7 move .5 3e38\n"
+        "7 up 0 0");
+    ASSERT_EQ(script.Events().size(), 4u);
+    const auto& events = script.Events();
+    EXPECT_EQ(events[0].frame, 7);
+    EXPECT_EQ(events[0].position, Platform::Vec2(0.5f, 3e38f));
+    EXPECT_EQ(events[1].kind, ScriptedInput::Event::Kind::Up) << "file order within a frame";
+    EXPECT_EQ(events[2].frame, 10) << "decimal, not octal";
+    EXPECT_EQ(events[2].key, Platform::Key::G);
+    EXPECT_EQ(events[3].frame, 100000000);
+    EXPECT_EQ(events[3].position, Platform::Vec2(-20.0f, 1000.0f));
+}
+
 }  // namespace

@@ -21,10 +21,13 @@ using ProjectHelper::PoissonDiscSampling;
 // What the unit spawner asks for.
 constexpr int Tries = 30;
 
+constexpr int Uncapped = std::numeric_limits<int>::max();
+
 std::optional<std::vector<Vec2>> Generate(float radius, Vec2 size, Vec2 startNormal, Vec2 pivot,
-                                          std::uint32_t seed, int tries = Tries) {
+                                          std::uint32_t seed, int tries = Tries,
+                                          int maxPoints = Uncapped) {
     Random::Seed(seed);
-    return PoissonDiscSampling::GeneratePoints(radius, size, startNormal, pivot, tries);
+    return PoissonDiscSampling::GeneratePoints(radius, size, startNormal, pivot, tries, maxPoints);
 }
 
 TEST(PoissonDiscRadius, BelowTheSmallestRadiusThereIsNoListAtAll) {
@@ -60,6 +63,30 @@ TEST(PoissonDiscRadius, RegionSmallerThanACellGivesAnEmptyList) {
             ASSERT_TRUE(points);
             EXPECT_TRUE(points->empty()) << size.x << " x " << size.y;
         }
+    }
+}
+
+// Sampling draws the same way up to the cap, so a capped list is the start of the full one.
+TEST(PoissonDiscLimits, ACappedListIsTheStartOfTheFullOne) {
+    const auto full = Generate(0.5f, {10.0f, 10.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, 3);
+    ASSERT_TRUE(full && full->size() > 20u);
+    for (int cap : {0, 1, 20, static_cast<int>(full->size())}) {
+        const auto capped =
+            Generate(0.5f, {10.0f, 10.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, 3, Tries, cap);
+        ASSERT_TRUE(capped) << "cap " << cap;
+        EXPECT_EQ(*capped, std::vector<Vec2>(full->begin(), full->begin() + cap)) << "cap " << cap;
+    }
+}
+
+// A grid that would not fit in memory, or whose cell counts pass int, is never made: no list,
+// at once, and a grid made directly has no cells.
+TEST(PoissonDiscLimits, RegionsPastTheGridGiveNoList) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<Vec2> sizes = {{1e10f, 1.0f}, {2e6f, 1.0f}, {1e9f, 1e9f}, {inf, 1.0f}};
+    for (const Vec2& size : sizes) {
+        EXPECT_FALSE(Generate(0.5f, size, {0.0f, 0.0f}, {0.0f, 0.0f}, 1)) << size.x;
+        const PoissonDiscSampling::IndexGrid grid{size, PoissonDiscSampling::CellSize(0.5f)};
+        EXPECT_EQ(grid.Columns() * grid.Rows(), 0) << size.x;
     }
 }
 

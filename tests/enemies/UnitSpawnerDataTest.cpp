@@ -6,6 +6,8 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
+
 using ::testing::HasSubstr;
 
 namespace {
@@ -62,6 +64,45 @@ TEST_F(UnitSpawnerDataTest, BadFormationSettingsNameTheRecordField) {
         } catch (const Platform::DataError& error) {
             EXPECT_THAT(error.what(), HasSubstr(c.mentions));
         }
+    }
+}
+
+// The field ranges bound the work of one spawning: the smallest radius over the largest
+// region, and the largest formations, each make the most units a run makes, and quickly.
+TEST_F(UnitSpawnerDataTest, TheWorstSpawningTheRangesAllowIsQuick) {
+    const Platform::ComponentType& type =
+        *Platform::ComponentRegistry::Instance().Find("UnitSpawner");
+    const float radius = type.FindField("_sampleRadius")->EditorRange()->min;
+    const float region = type.FindField("_sampleRegionSize")->EditorRange()->max;
+    const std::string most = std::to_string(Skyhoist::UnitSpawner::MaxSpawnAmount);
+    const std::string modes[] = {
+        R"("_isSpawnByPoissonDiscSampling": true, "_sampleRadius": )" + std::to_string(radius) +
+            R"(, "_sampleRegionSize": [)" + std::to_string(region) + ", " + std::to_string(region) +
+            "]",
+        R"("_isSpawnInFormationBox": true, "_formationBox": {"_unitWidthRatio": 10,
+            "_unitDepthRatio": 0})",
+        R"("_isSpawnInFormationBox": false, "_formationRadial": {"_rings": 10, "_rotations": 10,
+            "_radiusGrowthMultiplier": 10})",
+    };
+    for (const std::string& mode : modes) {
+        SCOPED_TRACE(mode);
+        assets.Write("unit.json", R"({"name": "Unit"})");
+        assets.Write("spawner.json", R"({"name": "Spawner", "components": [{"type": "UnitSpawner",
+            "_spawnerTransform": {"object": ""}, "_spawnObjectTemplate": {"template": "unit.json"},
+            "_spawnAmount": )" + most + ", " +
+                                         mode + "}]}");
+        Platform::TemplateLibrary library{assets.Root()};
+        auto& spawner =
+            *scene.Instantiate(*library.Load("spawner.json")).GetComponent<Skyhoist::UnitSpawner>();
+
+        const auto start = std::chrono::steady_clock::now();
+        spawner.SpawnObjectsByButton();
+        const auto took = std::chrono::steady_clock::now() - start;
+        // A quarter of a millisecond here; the bound leaves room for a busy machine.
+        EXPECT_LT(took, std::chrono::milliseconds{100});
+        EXPECT_EQ(spawner.SpawnObjectList().size(),
+                  static_cast<std::size_t>(Skyhoist::UnitSpawner::MaxSpawnAmount));
+        spawner.DestroySpawnedEnemiesByButton();
     }
 }
 

@@ -258,7 +258,7 @@ TEST_F(UnitSpawnerTest, GeneratePositionStoresFreshSamplesOfTheAuthoredRegion) {
     spawner.GeneratePosition();
     Platform::Random::Seed(5);
     const auto expected = ProjectHelper::PoissonDiscSampling::GeneratePoints(
-        0.3f, {4.0f, 2.0f}, {-1.0f, 0.5f}, {1.0f, -1.0f}, 30);
+        0.3f, {4.0f, 2.0f}, {-1.0f, 0.5f}, {1.0f, -1.0f}, 30, UnitSpawner::MaxSpawnAmount);
     ASSERT_TRUE(expected.has_value());
     EXPECT_EQ(spawner.SpawnPositionList(), expected);
     EXPECT_EQ(Made(spawner), 0u);
@@ -316,7 +316,8 @@ TEST_P(SpawnButtonTest, PlacesEveryCopyAtOnceByTheFirstModeThatApplies) {
     if (c.layout == Layout::Sampled) {
         Platform::Random::Seed(9);
         EXPECT_EQ(spawner.SpawnPositionList(),
-                  ProjectHelper::PoissonDiscSampling::GeneratePoints(0.5f, Vec2{3.0f}, {}, {}, 30));
+                  ProjectHelper::PoissonDiscSampling::GeneratePoints(0.5f, Vec2{3.0f}, {}, {}, 30,
+                                                                     UnitSpawner::MaxSpawnAmount));
     } else {
         EXPECT_EQ(spawner.SpawnPositionList(), stored);
     }

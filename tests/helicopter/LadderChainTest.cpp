@@ -11,6 +11,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -223,6 +224,77 @@ TEST_F(LadderChainTest, SecondMethodCollectsTheTaggedTreeInPreOrder) {
     EXPECT_THAT(ShownFlags(ladder), ElementsAre(true, true, true, false, false, false));
     EXPECT_EQ(scene.ObjectCount(), objectsBefore + 9) << "nothing made beyond the helicopter";
     EXPECT_EQ(ladder.CurrentAvailableIndex(), 2);
+}
+
+// 150 tagged rungs under the root: side by side, or each under the one before.
+std::vector<TemplateNode> ManyRungs(bool nested) {
+    constexpr int count = 150;
+    std::vector<TemplateNode> rungs;
+    if (nested) {
+        TemplateNode chain = Tagged("T" + std::to_string(count - 1));
+        for (int i = count - 2; i >= 0; --i) {
+            chain = Tagged("T" + std::to_string(i), {std::move(chain)});
+        }
+        rungs.push_back(std::move(chain));
+    } else {
+        for (int i = 0; i < count; ++i) {
+            rungs.push_back(Tagged("T" + std::to_string(i)));
+        }
+    }
+    return rungs;
+}
+
+// Authored ladders get the cap of built ones: tagged rungs past the 100th are hidden, and so
+// out of the physics world, and the ladder says so once. Rungs past the amount but within
+// the cap keep their authored state.
+TEST_F(LadderChainTest, AuthoredRungsPastTheMostALadderHasAreHidden) {
+    struct Case {
+        const char* name;
+        bool method1;
+        bool nested;
+        int rungs;
+    };
+    const Case cases[] = {
+        {"SecondMethodSideBySide", false, false, LadderChain::MAX_LADDER_PARTS},
+        {"SecondMethodNested", false, true, LadderChain::MAX_LADDER_PARTS},
+        {"FirstMethodSideBySide", true, false, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DebugLog::Capture log;
+        LadderChain& ladder =
+            Build({.fields = {{"_isMethod1", {c.method1}}}, .rootChildren = ManyRungs(c.nested)});
+
+        EXPECT_EQ(ladder.LadderPartCount(), c.rungs);
+        // The tagged objects in the order the ladder meets them; the root is the first rung,
+        // so the first past the cap is tagged[99].
+        std::vector<SceneObject*> tagged;
+        for (Transform* t = &Root(); t->ChildCount() > 0 && tagged.size() < 150;) {
+            Transform& next = t->GetChild(c.nested ? 0 : static_cast<int>(tagged.size()));
+            tagged.push_back(&next.GetSceneObject());
+            t = c.nested ? &next : t;
+        }
+        ASSERT_EQ(tagged.size(), 150u);
+        const auto firstExtra = tagged.begin() + (LadderChain::MAX_LADDER_PARTS - 1);
+        const auto shown = [](const SceneObject* rung) { return rung->IsActiveSelf(); };
+        EXPECT_FALSE(shown(*firstExtra));
+        EXPECT_EQ(std::count_if(firstExtra, tagged.end(), shown),
+                  c.nested ? tagged.end() - firstExtra - 1 : 0)
+            << "a nested rung hides every rung under it";
+        EXPECT_TRUE(std::all_of(tagged.begin() + (c.rungs - 1), firstExtra, shown))
+            << "past the amount, within the cap: as authored";
+
+        for (int i = 0; i < LadderChain::MAX_LADDER_PARTS; ++i) {
+            ladder.SetNextAvailableLadderPart();
+        }
+        EXPECT_TRUE(std::none_of(firstExtra, tagged.end(), [](const SceneObject* rung) {
+            return rung->IsActiveInHierarchy();
+        })) << "revealing the last rung shows nothing past it";
+        EXPECT_THAT(log.Lines(), ElementsAre(HasSubstr("more than 100 rungs are authored; the "
+                                                       "ladder takes the first 100 and hides the "
+                                                       "rest")));
+        scene.DestroyImmediate(*helicopter);
+    }
 }
 
 TEST_F(LadderChainTest, NextAvailableRungIsRevealedUpToTheLast) {

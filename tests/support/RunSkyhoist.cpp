@@ -42,12 +42,14 @@ std::string TempFolder::Read(const std::string& name) const {
     return text.str();
 }
 
-RunResult RunSkyhoist(const std::string& arguments) {
+RunResult RunSkyhoist(const std::string& arguments, int timeLimitSeconds) {
     const TempFolder output;
     const std::string out = (output.Path() / "out").string();
     const std::string err = (output.Path() / "err").string();
+    const std::string limit =
+        timeLimitSeconds > 0 ? "timeout -s KILL " + std::to_string(timeLimitSeconds) + " " : "";
     const std::string command =
-        std::string{SKYHOIST_BINARY} + " " + arguments + " >" + out + " 2>" + err;
+        limit + std::string{SKYHOIST_BINARY} + " " + arguments + " >" + out + " 2>" + err;
     const int status = std::system(command.c_str());
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return {code, output.Read("out"), output.Read("err")};

@@ -13,8 +13,9 @@ struct RunResult {
 };
 
 // Runs the built skyhoist binary with `arguments` (shell words) and collects
-// its exit code and output.
-RunResult RunSkyhoist(const std::string& arguments);
+// its exit code and output. With a time limit, a run still going after it is
+// killed and reports exit code 137.
+RunResult RunSkyhoist(const std::string& arguments, int timeLimitSeconds = 0);
 
 // A fresh folder under the system's temporary folder, removed on destruction.
 class TempFolder {
