@@ -48,8 +48,9 @@ btRigidBody* BulletBodyOf(const RigidBody* body) {
 }  // namespace
 
 void PhysicsWorld::AddJoint(Joint& joint) {
-    if (HasRoom(JointCeiling, State().joints.size(), joint, _state->jointCeilingReported)) {
-        _state->joints.push_back(&joint);
+    WorldState& state = State();  // made here on first use
+    if (HasRoom(JointCeiling, state.joints.size(), joint, state.jointCeilingReported)) {
+        state.joints.push_back(&joint);
     }
 }
 

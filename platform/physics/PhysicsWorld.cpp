@@ -207,12 +207,13 @@ void PhysicsWorld::SyncStandAlone(Collider& collider) {
 }
 
 void PhysicsWorld::AddBody(RigidBody& body) {
-    if (!HasRoom(BodyCeiling, State().bodies.size(), body, _state->bodyCeilingReported)) {
+    WorldState& state = State();  // made here on first use
+    if (!HasRoom(BodyCeiling, state.bodies.size(), body, state.bodyCeilingReported)) {
         return;  // its colliders stay stand-alone
     }
     // Parents before their children: a body written back after a child body
     // would carry the child off the pose the world gave it.
-    std::vector<RigidBody*>& bodies = State().bodies;
+    std::vector<RigidBody*>& bodies = state.bodies;
     const int depth = DepthOf(body.GetTransform());
     const auto deeper = std::find_if(bodies.begin(), bodies.end(), [depth](RigidBody* other) {
         return DepthOf(other->GetTransform()) > depth;
