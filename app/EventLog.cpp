@@ -1,6 +1,6 @@
 #include "app/EventLog.h"
 
-#include "platform/SceneObject.h"
+#include "platform/scene/SceneObject.h"
 
 #include <nlohmann/json.hpp>
 

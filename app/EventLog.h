@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/GameEvent.h"
-#include "platform/FrameClock.h"
+#include "platform/time/FrameClock.h"
 
 #include <cstdio>
 

@@ -2,10 +2,10 @@
 
 #include "app/StagedFile.h"
 #include "enemies/UnitSpawner.h"
-#include "platform/Engine.h"
-#include "platform/ObjectTemplate.h"
-#include "platform/Scene.h"
 #include "platform/data/TemplateLibrary.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/ObjectTemplate.h"
+#include "platform/scene/Scene.h"
 
 #include <nlohmann/json.hpp>
 

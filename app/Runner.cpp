@@ -6,12 +6,12 @@
 #include "app/SceneDump.h"
 #include "app/ScriptedInput.h"
 #include "app/StagedFile.h"
-#include "platform/Engine.h"
-#include "platform/ObjectTemplate.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
 #include "platform/data/ComponentReference.h"
 #include "platform/data/TemplateLibrary.h"
+#include "platform/maths/Random.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/ObjectTemplate.h"
+#include "platform/scene/Scene.h"
 
 #include <cstdio>
 #include <iostream>

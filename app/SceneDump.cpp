@@ -1,8 +1,8 @@
 #include "app/SceneDump.h"
 
-#include "platform/ComponentType.h"
-#include "platform/Engine.h"
-#include "platform/Layers.h"
+#include "platform/fields/ComponentType.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Layers.h"
 
 namespace Runner {
 namespace {

@@ -1,7 +1,7 @@
 // The engine's cost per component per frame, against the limit: a plain loop
 // of virtual calls over the very same component objects.
-#include "platform/Engine.h"
-#include "platform/Scene.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,14 +2,14 @@
 // under a flying helicopter body, with three 10-part ragdolls hanging from it
 // by their hands. Our step (syncing bodies and objects both ways) against
 // Bullet stepping the same world bare, the limit.
-#include "platform/Engine.h"
-#include "platform/Scene.h"
 #include "platform/physics/BulletBridge.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/FixedJoint.h"
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
 
 #include <benchmark/benchmark.h>
 

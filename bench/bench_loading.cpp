@@ -1,10 +1,10 @@
 // Start-up costs: reading the game's scene with its first level from the data
 // files, copying a template of 100 objects, and reading ever larger level files, which
 // must cost time in proportion to their size.
-#include "platform/Engine.h"
-#include "platform/ObjectTemplate.h"
-#include "platform/Scene.h"
 #include "platform/data/TemplateLibrary.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/ObjectTemplate.h"
+#include "platform/scene/Scene.h"
 
 #include <benchmark/benchmark.h>
 

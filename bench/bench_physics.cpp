@@ -1,11 +1,11 @@
 // Our sphere overlap and ray queries against Bullet's own contactTest and
 // rayTest on the same world: static boxes, triggers and resting bodies.
-#include "platform/Engine.h"
-#include "platform/Scene.h"
 #include "platform/physics/BulletBridge.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
 
 #include <benchmark/benchmark.h>
 

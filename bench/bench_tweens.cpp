@@ -1,7 +1,7 @@
 // One tween step with every tween running: the facility's cost per frame.
-#include "platform/Engine.h"
-#include "platform/Scene.h"
-#include "platform/Tweens.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
+#include "platform/time/Tweens.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #include "core/ComponentExtensions.h"
 
-#include "platform/Scene.h"
+#include "platform/scene/Scene.h"
 
 using Platform::Transform;
 using Platform::Vec3;

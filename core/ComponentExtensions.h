@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Transform.h"
+#include "platform/scene/Transform.h"
 
 // Small helpers on a scene object's transform, shared across the game.
 class ComponentExtensions {

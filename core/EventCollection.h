@@ -2,7 +2,7 @@
 
 #include "core/GameEvent.h"
 
-#include "platform/Maths.h"
+#include "platform/maths/Maths.h"
 
 namespace Skyhoist {
 

@@ -12,8 +12,8 @@
 // or unsubscribe from inside a handler, and raising a channel allocates nothing.
 // Channels live on the game thread only.
 
-#include "platform/Component.h"
-#include "platform/Maths.h"
+#include "platform/maths/Maths.h"
+#include "platform/scene/Component.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Random.h"
+#include "platform/maths/Random.h"
 
 #include <cstddef>
 #include <utility>

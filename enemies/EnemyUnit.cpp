@@ -1,9 +1,9 @@
 #include "enemies/EnemyUnit.h"
 
 #include "core/EventCollection.h"
-#include "platform/Engine.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
+#include "platform/maths/Random.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
 
 namespace Skyhoist {
 

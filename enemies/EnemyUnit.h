@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/IDamageable.h"
-#include "platform/Camera.h"
-#include "platform/Component.h"
-#include "platform/ComponentType.h"
-#include "platform/Ref.h"
-#include "platform/Transform.h"
+#include "platform/fields/ComponentType.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/Transform.h"
+#include "platform/view/Camera.h"
 
 #include <vector>
 

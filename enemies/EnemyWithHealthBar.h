@@ -1,8 +1,8 @@
 #pragma once
 
 #include "enemies/EnemyUnit.h"
-#include "platform/LineShape.h"
-#include "platform/SceneObject.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/view/LineShape.h"
 
 namespace Skyhoist {
 

@@ -1,6 +1,6 @@
 #include "enemies/FormationBase.h"
 
-#include "platform/Noise.h"
+#include "platform/maths/Noise.h"
 
 namespace Skyhoist {
 

@@ -1,6 +1,6 @@
 #include "enemies/PoissonDiscSampling.h"
 
-#include "platform/Random.h"
+#include "platform/maths/Random.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,11 +2,11 @@
 
 #include "core/ComponentExtensions.h"
 #include "enemies/PoissonDiscSampling.h"
-#include "platform/DebugLog.h"
-#include "platform/FrameClock.h"
-#include "platform/ObjectTemplate.h"
-#include "platform/Scene.h"
-#include "platform/Tweens.h"
+#include "platform/diagnostics/DebugLog.h"
+#include "platform/scene/ObjectTemplate.h"
+#include "platform/scene/Scene.h"
+#include "platform/time/FrameClock.h"
+#include "platform/time/Tweens.h"
 
 #include <algorithm>
 

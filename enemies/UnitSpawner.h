@@ -2,12 +2,12 @@
 
 #include "enemies/FormationBox.h"
 #include "enemies/FormationRadial.h"
-#include "platform/Component.h"
-#include "platform/ComponentType.h"
-#include "platform/FieldValue.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
-#include "platform/SceneObject.h"
+#include "platform/fields/ComponentType.h"
+#include "platform/fields/FieldValue.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/time/Routine.h"
 
 #include <optional>
 #include <vector>

@@ -1,9 +1,9 @@
 #include "flow/EnemyDebugKey.h"
 
 #include "enemies/EnemyUnit.h"
-#include "platform/ComponentType.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
+#include "platform/fields/ComponentType.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
 
 namespace ProjectHelper {
 

@@ -2,7 +2,7 @@
 
 #include "core/EventCollection.h"
 #include "flow/Waypoint.h"
-#include "platform/DebugLog.h"
+#include "platform/diagnostics/DebugLog.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/ComponentType.h"
-#include "platform/Ref.h"
+#include "platform/fields/ComponentType.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 #include <vector>
 

@@ -3,10 +3,10 @@
 #include "core/ComponentExtensions.h"
 #include "core/EventCollection.h"
 #include "core/ListExtensions.h"
-#include "platform/DebugLog.h"
-#include "platform/Engine.h"
-#include "platform/ObjectTemplate.h"
-#include "platform/Scene.h"
+#include "platform/diagnostics/DebugLog.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/ObjectTemplate.h"
+#include "platform/scene/Scene.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/ComponentType.h"
-#include "platform/FieldValue.h"
-#include "platform/Ref.h"
-#include "platform/Transform.h"
+#include "platform/fields/ComponentType.h"
+#include "platform/fields/FieldValue.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/Transform.h"
 
 #include <vector>
 

@@ -4,11 +4,11 @@
 // assets folder with a few fixed templates that fuzzed data may place or refer to, and
 // components with every kind of field to set.
 
-#include "platform/ComponentType.h"
-#include "platform/Engine.h"
-#include "platform/ObjectTemplate.h"
-#include "platform/Scene.h"
 #include "platform/data/TemplateLibrary.h"
+#include "platform/fields/ComponentType.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/ObjectTemplate.h"
+#include "platform/scene/Scene.h"
 
 #include <unistd.h>
 #include <filesystem>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "helicopter/LadderChain.h"
-#include "platform/Component.h"
-#include "platform/ComponentType.h"
-#include "platform/Ref.h"
+#include "platform/fields/ComponentType.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 namespace Skyhoist {
 

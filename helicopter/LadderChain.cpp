@@ -1,10 +1,10 @@
 #include "helicopter/LadderChain.h"
 
-#include "platform/DebugLog.h"
-#include "platform/ObjectTemplate.h"
-#include "platform/Scene.h"
+#include "platform/diagnostics/DebugLog.h"
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/scene/ObjectTemplate.h"
+#include "platform/scene/Scene.h"
 
 #include <string>
 #include <utility>

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "helicopter/LadderPart.h"
-#include "platform/Component.h"
-#include "platform/ComponentType.h"
-#include "platform/FieldValue.h"
-#include "platform/Maths.h"
-#include "platform/Ref.h"
-#include "platform/Transform.h"
+#include "platform/fields/ComponentType.h"
+#include "platform/fields/FieldValue.h"
+#include "platform/maths/Maths.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/Transform.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Ref.h"
-#include "platform/Transform.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/Transform.h"
 
 namespace Skyhoist {
 

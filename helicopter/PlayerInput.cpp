@@ -3,10 +3,10 @@
 #include "core/ComponentExtensions.h"
 #include "core/EventCollection.h"
 #include "flow/Waypoint.h"
-#include "platform/DebugShapes.h"
-#include "platform/Engine.h"
-#include "platform/FrameClock.h"
-#include "platform/Scene.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
+#include "platform/time/FrameClock.h"
+#include "platform/view/DebugShapes.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/ComponentType.h"
-#include "platform/Maths.h"
-#include "platform/Ref.h"
+#include "platform/fields/ComponentType.h"
+#include "platform/maths/Maths.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 #include <cstdint>
 

@@ -1,11 +1,11 @@
 #include "squad/Bullet.h"
 
 #include "core/IDamageable.h"
-#include "platform/FrameClock.h"
-#include "platform/Random.h"
-#include "platform/SceneObject.h"
+#include "platform/maths/Random.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/time/FrameClock.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/ComponentType.h"
-#include "platform/Layers.h"
-#include "platform/Maths.h"
-#include "platform/Ref.h"
-#include "platform/Transform.h"
+#include "platform/fields/ComponentType.h"
+#include "platform/maths/Maths.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Layers.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/Transform.h"
 
 #include <array>
 #include <cstddef>

@@ -1,8 +1,8 @@
 #include "platform/data/CeilingCheck.h"
 
-#include "platform/ComponentType.h"
-#include "platform/ObjectTemplate.h"
 #include "platform/data/DataSite.h"
+#include "platform/fields/ComponentType.h"
+#include "platform/scene/ObjectTemplate.h"
 
 #include <map>
 #include <string>

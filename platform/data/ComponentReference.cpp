@@ -1,8 +1,8 @@
 #include "platform/data/ComponentReference.h"
 
-#include "platform/ComponentType.h"
-#include "platform/ObjectTemplate.h"
 #include "platform/data/JsonText.h"
+#include "platform/fields/ComponentType.h"
+#include "platform/scene/ObjectTemplate.h"
 
 #include <nlohmann/json.hpp>
 

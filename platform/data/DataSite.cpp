@@ -1,7 +1,7 @@
 #include "platform/data/DataSite.h"
 
-#include "platform/FieldCodec.h"
 #include "platform/data/TemplateLibrary.h"
+#include "platform/fields/FieldCodec.h"
 
 #include <cstdio>
 

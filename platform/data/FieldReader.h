@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/ComponentType.h"
 #include "platform/data/DataSite.h"
 #include "platform/data/NodeIndex.h"
 #include "platform/data/TemplateSource.h"
+#include "platform/fields/ComponentType.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,8 +1,8 @@
 #include "platform/data/LayerTable.h"
 
-#include "platform/Layers.h"
 #include "platform/data/DataSite.h"
 #include "platform/data/JsonText.h"
+#include "platform/scene/Layers.h"
 
 #include <array>
 #include <string>

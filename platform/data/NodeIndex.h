@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ObjectTemplate.h"
+#include "platform/scene/ObjectTemplate.h"
 
 #include <string>
 #include <string_view>

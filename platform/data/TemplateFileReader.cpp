@@ -1,12 +1,12 @@
 #include "platform/data/TemplateFileReader.h"
 
-#include "platform/ComponentType.h"
-#include "platform/Layers.h"
 #include "platform/data/CeilingCheck.h"
 #include "platform/data/DataSite.h"
 #include "platform/data/FieldReader.h"
 #include "platform/data/JsonText.h"
 #include "platform/data/NodeIndex.h"
+#include "platform/fields/ComponentType.h"
+#include "platform/scene/Layers.h"
 
 #include <algorithm>
 #include <array>

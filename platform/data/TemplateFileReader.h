@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ObjectTemplate.h"
 #include "platform/data/TemplateSource.h"
+#include "platform/scene/ObjectTemplate.h"
 
 #include <nlohmann/json.hpp>
 

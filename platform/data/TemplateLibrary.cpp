@@ -1,12 +1,12 @@
 #include "platform/data/TemplateLibrary.h"
 
-#include "platform/ObjectTemplate.h"
 #include "platform/data/DataSite.h"
 #include "platform/data/FieldReader.h"
 #include "platform/data/JsonText.h"
 #include "platform/data/LayerTable.h"
 #include "platform/data/RequiredFields.h"
 #include "platform/data/TemplateFileReader.h"
+#include "platform/scene/ObjectTemplate.h"
 
 #include <algorithm>
 #include <fstream>

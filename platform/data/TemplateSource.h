@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/FieldValue.h"
+#include "platform/fields/FieldValue.h"
 
 #include <string>
 #include <string_view>

@@ -3,7 +3,7 @@
 // Private to the physics layer: the only header that names Bullet. Game code
 // includes the component and world headers, never this one.
 
-#include "platform/Maths.h"
+#include "platform/maths/Maths.h"
 
 #include <btBulletDynamicsCommon.h>
 

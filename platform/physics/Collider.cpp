@@ -1,9 +1,9 @@
 #include "platform/physics/Collider.h"
 
-#include "platform/Scene.h"
 #include "platform/physics/BulletBridge.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/scene/Scene.h"
 
 #include <algorithm>
 #include <cmath>

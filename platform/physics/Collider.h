@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/ComponentType.h"
-#include "platform/Maths.h"
+#include "platform/fields/ComponentType.h"
+#include "platform/maths/Maths.h"
+#include "platform/scene/Component.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ComponentType.h"
+#include "platform/fields/ComponentType.h"
 #include "platform/physics/Joint.h"
 
 namespace Platform {

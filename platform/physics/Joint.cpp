@@ -1,10 +1,10 @@
 #include "platform/physics/Joint.h"
 
-#include "platform/Scene.h"
 #include "platform/physics/BulletBridge.h"
 #include "platform/physics/FixedJoint.h"
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/Scene.h"
 
 namespace Platform {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
 #include "platform/physics/PhysicsCeilings.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ComponentCeiling.h"
+#include "platform/fields/ComponentCeiling.h"
 
 namespace Platform {
 

@@ -1,7 +1,7 @@
 #include "platform/physics/PhysicsSettings.h"
 
-#include "platform/Engine.h"
-#include "platform/Scene.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
 
 namespace Platform {
 

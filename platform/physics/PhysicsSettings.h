@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/ComponentType.h"
+#include "platform/fields/ComponentType.h"
+#include "platform/scene/Component.h"
 
 namespace Platform {
 

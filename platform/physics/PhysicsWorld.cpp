@@ -1,11 +1,11 @@
 #include "platform/physics/PhysicsWorld.h"
 
-#include "platform/DebugLog.h"
-#include "platform/Scene.h"
+#include "platform/diagnostics/DebugLog.h"
 #include "platform/physics/BulletBridge.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsCeilings.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/scene/Scene.h"
 
 #include <LinearMath/btTransformUtil.h>
 

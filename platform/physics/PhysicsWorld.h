@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/FrameSystem.h"
-#include "platform/Layers.h"
-#include "platform/Maths.h"
+#include "platform/maths/Maths.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/scene/FrameSystem.h"
+#include "platform/scene/Layers.h"
 
 #include <cstddef>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Maths.h"
+#include "platform/maths/Maths.h"
 
 namespace Platform {
 

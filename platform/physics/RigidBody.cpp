@@ -1,8 +1,8 @@
 #include "platform/physics/RigidBody.h"
 
-#include "platform/Scene.h"
 #include "platform/physics/BulletBridge.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/Scene.h"
 
 namespace Platform {
 

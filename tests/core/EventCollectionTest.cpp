@@ -1,6 +1,6 @@
 #include "core/EventCollection.h"
 
-#include "platform/Maths.h"
+#include "platform/maths/Maths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "core/GameEvent.h"
 
-#include "platform/Maths.h"
+#include "platform/maths/Maths.h"
 
 #include "tests/support/AllocationCounter.h"
 

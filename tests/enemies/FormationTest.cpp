@@ -1,7 +1,7 @@
 #include "enemies/FormationBox.h"
 #include "enemies/FormationRadial.h"
 
-#include "platform/Noise.h"
+#include "platform/maths/Noise.h"
 #include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "tests/enemies/SpawnerTestSupport.h"
 
-#include "platform/ComponentType.h"
+#include "platform/fields/ComponentType.h"
 
 #include <stdexcept>
 #include <string_view>

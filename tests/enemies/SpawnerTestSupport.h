@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/FieldValue.h"
-#include "platform/ObjectTemplate.h"
+#include "platform/fields/FieldValue.h"
+#include "platform/scene/ObjectTemplate.h"
 
 #include <optional>
 #include <string>

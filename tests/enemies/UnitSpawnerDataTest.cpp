@@ -1,6 +1,6 @@
 #include "enemies/UnitSpawner.h"
-#include "platform/ObjectTemplate.h"
 #include "platform/data/TemplateLibrary.h"
+#include "platform/scene/ObjectTemplate.h"
 #include "tests/platform/data/LoaderTestSupport.h"
 #include "tests/support/SceneFixture.h"
 

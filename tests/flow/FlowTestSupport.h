@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/GameEvent.h"
-#include "platform/Component.h"
-#include "platform/ComponentType.h"
-#include "platform/Input.h"
-#include "platform/ObjectTemplate.h"
+#include "platform/fields/ComponentType.h"
+#include "platform/input/Input.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/ObjectTemplate.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "core/EventCollection.h"
 #include "enemies/UnitSpawner.h"
 #include "flow/Waypoint.h"
-#include "platform/DebugLog.h"
+#include "platform/diagnostics/DebugLog.h"
 #include "tests/flow/FlowTestSupport.h"
 #include "tests/flow/PayloadLog.h"
 #include "tests/flow/RouteTestSupport.h"

@@ -1,8 +1,8 @@
 #include "flow/GameLoopManager.h"
 
 #include "core/EventCollection.h"
-#include "platform/DebugLog.h"
-#include "platform/Random.h"
+#include "platform/diagnostics/DebugLog.h"
+#include "platform/maths/Random.h"
 #include "tests/flow/FlowTestSupport.h"
 #include "tests/support/SceneFixture.h"
 

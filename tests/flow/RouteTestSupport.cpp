@@ -3,7 +3,7 @@
 #include "enemies/EnemyUnit.h"
 #include "enemies/UnitSpawner.h"
 #include "flow/Waypoint.h"
-#include "platform/ComponentType.h"
+#include "platform/fields/ComponentType.h"
 
 #include <stdexcept>
 

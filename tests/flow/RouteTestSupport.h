@@ -2,7 +2,7 @@
 
 #include "tests/enemies/SpawnerTestSupport.h"
 
-#include "platform/SceneObject.h"
+#include "platform/scene/SceneObject.h"
 
 #include <string>
 #include <string_view>

@@ -1,9 +1,9 @@
 #include "flow/SceneDebugger.h"
 
 #include "core/EventCollection.h"
-#include "platform/ComponentType.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
+#include "platform/fields/ComponentType.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
 #include "tests/flow/FlowTestSupport.h"
 #include "tests/support/AllocationCounter.h"
 

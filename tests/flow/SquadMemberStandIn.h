@@ -5,7 +5,7 @@
 #if __has_include("squad/SquadMember.h")
 #include "squad/SquadMember.h"
 #else
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 namespace Skyhoist {
 

@@ -1,9 +1,9 @@
 #include "helicopter/LadderChain.h"
 #include "helicopter/PlayerInput.h"
-#include "platform/FrameClock.h"
 #include "platform/data/TemplateLibrary.h"
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/time/FrameClock.h"
 #include "tests/platform/data/LoaderTestSupport.h"
 #include "tests/support/SceneFixture.h"
 

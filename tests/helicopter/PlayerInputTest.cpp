@@ -2,10 +2,10 @@
 
 #include "core/EventCollection.h"
 #include "flow/Waypoint.h"
-#include "platform/ComponentType.h"
-#include "platform/DebugShapes.h"
-#include "platform/ObjectTemplate.h"
+#include "platform/fields/ComponentType.h"
 #include "platform/physics/Collider.h"
+#include "platform/scene/ObjectTemplate.h"
+#include "platform/view/DebugShapes.h"
 #include "tests/flow/FlowTestSupport.h"
 #include "tests/support/ComponentRecipes.h"
 #include "tests/support/MathsMatchers.h"

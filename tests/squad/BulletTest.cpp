@@ -1,10 +1,10 @@
 #include "squad/Bullet.h"
 
 #include "enemies/EnemyUnit.h"
-#include "platform/ComponentType.h"
-#include "platform/ObjectTemplate.h"
-#include "platform/Random.h"
 #include "platform/data/TemplateLibrary.h"
+#include "platform/fields/ComponentType.h"
+#include "platform/maths/Random.h"
+#include "platform/scene/ObjectTemplate.h"
 #include "tests/squad/BulletTestSupport.h"
 #include "tests/support/MathsMatchers.h"
 #include "tests/support/PhysicsAllocationCounter.h"

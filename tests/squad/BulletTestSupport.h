@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/IDamageable.h"
-#include "platform/Component.h"
-#include "platform/Layers.h"
-#include "platform/SceneObject.h"
 #include "platform/physics/Collider.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Layers.h"
+#include "platform/scene/SceneObject.h"
 #include "squad/Bullet.h"
 #include "tests/platform/physics/PhysicsSceneTest.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ComponentType.h"
-#include "platform/ObjectTemplate.h"
+#include "platform/fields/ComponentType.h"
+#include "platform/scene/ObjectTemplate.h"
 
 #include <stdexcept>
 #include <string>

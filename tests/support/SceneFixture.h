@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Engine.h"
-#include "platform/Scene.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
 
 #include <gtest/gtest.h>
 

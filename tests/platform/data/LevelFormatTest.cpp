@@ -1,6 +1,6 @@
-#include "platform/ComponentType.h"
 #include "platform/data/ComponentReference.h"
 #include "platform/data/TemplateLibrary.h"
+#include "platform/fields/ComponentType.h"
 #include "tests/platform/data/LoaderTestSupport.h"
 
 #include <gmock/gmock.h>

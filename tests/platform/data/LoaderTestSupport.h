@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/ComponentType.h"
-#include "platform/Ref.h"
-#include "platform/SceneObject.h"
+#include "platform/fields/ComponentType.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/SceneObject.h"
 #include "tests/support/RunSkyhoist.h"
 
 #include <filesystem>

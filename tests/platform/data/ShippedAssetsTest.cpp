@@ -1,5 +1,5 @@
-#include "platform/ObjectTemplate.h"
 #include "platform/data/TemplateLibrary.h"
+#include "platform/scene/ObjectTemplate.h"
 #include "tests/support/SceneFixture.h"
 
 #include <filesystem>

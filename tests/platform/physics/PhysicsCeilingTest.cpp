@@ -1,4 +1,4 @@
-#include "platform/DebugLog.h"
+#include "platform/diagnostics/DebugLog.h"
 #include "platform/physics/FixedJoint.h"
 #include "platform/physics/PhysicsCeilings.h"
 #include "platform/physics/RigidBody.h"

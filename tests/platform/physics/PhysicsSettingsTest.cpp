@@ -1,6 +1,6 @@
-#include "platform/ComponentType.h"
-#include "platform/ObjectTemplate.h"
+#include "platform/fields/ComponentType.h"
 #include "platform/physics/PhysicsSettings.h"
+#include "platform/scene/ObjectTemplate.h"
 #include "tests/support/SceneFixture.h"
 
 namespace {

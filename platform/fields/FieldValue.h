@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/maths/Maths.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace Platform {
+
+class FieldInfo;
+class ObjectTemplate;
+class SceneObject;
+using TemplatePtr = std::shared_ptr<const ObjectTemplate>;
+
+// A link from a template's field to another object of the same template, by
+// its place in the template's depth-first order (the root is 0). A copy links
+// to the matching object of the copy.
+struct NodeLink {
+    int node = -1;  // -1 links nothing
+};
+
+struct FieldValue;
+
+// The authored values of a record nested in a component, such as a spawner's
+// formation settings: each with the field it sets.
+struct RecordValue {
+    std::vector<std::pair<const FieldInfo*, FieldValue>> fields;
+};
+
+// An authored value of a component field inside a template.
+struct FieldValue {
+    std::variant<std::monostate, bool, int, float, std::string, Vec2, Vec3, NodeLink, TemplatePtr,
+                 std::vector<FieldValue>, RecordValue>
+        value;
+};
+
+// Turns node links of a template into objects of its copy.
+class LinkResolver {
+public:
+    virtual ~LinkResolver() = default;
+    virtual SceneObject* Resolve(NodeLink link) const = 0;
+};
+
+}  // namespace Platform

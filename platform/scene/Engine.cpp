@@ -1,0 +1,106 @@
+#include "platform/scene/Engine.h"
+
+#include "platform/scene/Scene.h"
+#include "platform/view/DebugShapes.h"
+
+#include <algorithm>
+#include <cassert>
+#include <iterator>
+
+namespace Platform {
+namespace {
+
+constexpr const char* QualityTable[] = {"Very Low", "Low", "Medium", "High", "Very High", "Ultra"};
+// Physics time owed within this of a whole step still buys that step.
+constexpr double StepTolerance = 1e-6;
+
+}  // namespace
+
+Engine::Engine() : _scene(std::make_unique<Scene>(*this, "Untitled")) {}
+
+Engine::~Engine() = default;
+
+Scene& Engine::ReplaceScene(std::string name) {
+    _scene.reset();
+    _scene = std::make_unique<Scene>(*this, std::move(name));
+    return *_scene;
+}
+
+void Engine::SetTimeScale(float scale) { _settings.timeScale = std::max(scale, 0.0f); }
+
+void Engine::SetFixedDeltaTime(float seconds) {
+    assert(seconds > 0.0f && "the physics step must be longer than zero");
+    _settings.fixedDeltaTime = seconds;
+}
+
+void Engine::SetQualityLevel(int level, bool applyExpensiveChanges) {
+    (void)applyExpensiveChanges;  // the quality table holds no expensive settings yet
+    _settings.qualityLevel = std::clamp(level, 0, static_cast<int>(std::size(QualityTable)) - 1);
+}
+
+std::span<const char* const> Engine::QualityNames() { return QualityTable; }
+
+void Engine::RunFrame(float realDeltaSeconds) {
+    AdvanceClock(realDeltaSeconds);
+    Scene& scene = *_scene;
+
+    DebugShapes::Clear();
+    // 1. Input of the frame.
+    _input.BeginFrame();
+    if (_inputSource) {
+        _inputSource->Poll(_clock.FrameCount(), _input);
+    }
+    // 2. Physics steps: zero or more of fixed length, before the updates.
+    RunPhysicsSteps();
+    // 3. First-frame calls of components enabled since the last frame.
+    scene.RunFirstFrameCalls();
+    // 4. Per-frame updates.
+    scene.RunUpdates();
+    // 5. Routines and delayed calls.
+    scene.RunRoutines();
+    // 6. Tweens.
+    scene.RunTweenStep();
+    // 7. After all per-frame updates.
+    scene.RunLateUpdates();
+    // 8. End-of-frame destruction.
+    scene.EndFrame();
+    // 9. A scene asked for during the frame takes over from the next one.
+    SwitchSceneIfAsked();
+}
+
+void Engine::LoadScene(std::string name) { _sceneToLoad = std::move(name); }
+
+void Engine::SwitchSceneIfAsked() {
+    if (!_sceneToLoad) {
+        return;
+    }
+    const std::string name = std::move(*_sceneToLoad);
+    _sceneToLoad.reset();
+    Scene& fresh = ReplaceScene(name);
+    if (_sceneLoader) {
+        _sceneLoader(fresh, name);
+    }
+}
+
+void Engine::AdvanceClock(float realDeltaSeconds) {
+    const float real = std::max(realDeltaSeconds, 0.0f);
+    _clock._frameCount += 1;
+    _clock._unscaledDeltaTime = real;
+    _clock._unscaledTime += static_cast<double>(real);
+    _clock._deltaTime = std::min(real, _settings.maximumDeltaTime) * _settings.timeScale;
+    _clock._time += static_cast<double>(_clock._deltaTime);
+    _clock._fixedDeltaTime = _settings.fixedDeltaTime;
+}
+
+void Engine::RunPhysicsSteps() {
+    const double step = static_cast<double>(_clock._fixedDeltaTime);
+    _physicsTimeOwed += static_cast<double>(_clock._deltaTime);
+    _clock._inPhysicsStep = true;
+    while (_physicsTimeOwed + StepTolerance >= step) {
+        _physicsTimeOwed -= step;
+        _scene->RunPhysicsStep(_clock._fixedDeltaTime);
+    }
+    _clock._inPhysicsStep = false;
+}
+
+}  // namespace Platform
