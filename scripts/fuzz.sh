@@ -8,7 +8,7 @@
 # over fuzz/corpus/<target>/, then merges what it found back into that corpus, minimised.
 # Inputs that crash land in build-fuzz/crashes/; replay one with
 #   build-fuzz/fuzz_<target> build-fuzz/crashes/<file>
-# Needs Debian's clang (apt-get install clang).
+# Installs what it needs (clang and libFuzzer) through scripts/setup.sh.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 target=loader
@@ -30,10 +30,7 @@ build="$root/build-fuzz"
 corpus="$root/fuzz/corpus/$target"
 binary="fuzz_$target"
 
-if ! command -v clang++ >/dev/null 2>&1; then
-  echo "fuzz: needs clang++ (apt-get install clang)" >&2
-  exit 1
-fi
+"$root/scripts/setup.sh" --fuzz
 mkdir -p "$build/crashes" "$build/found-$target"
 
 # Object files of the listed folders, one per line, for the ninja file below.

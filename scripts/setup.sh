@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Skyhoist builds and tests with; only the missing ones.
+# With --fuzz, also clang and its libFuzzer runtime for scripts/fuzz.sh.
 # Works as root, or through sudo for other users. Safe to run again.
 set -euo pipefail
 
@@ -8,6 +9,9 @@ PACKAGES=(
   libglm-dev libcli11-dev libstb-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev libbullet-dev
 )
+if [[ ${1:-} == --fuzz ]]; then
+  PACKAGES+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for package in "${PACKAGES[@]}"; do
