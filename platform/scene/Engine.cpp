@@ -60,11 +60,15 @@ void Engine::RunFrame(float realDeltaSeconds) {
     scene.RunRoutines();
     // 6. Tweens.
     scene.RunTweenStep();
-    // 7. After all per-frame updates.
+    // 7. Animation poses, over whatever the updates and tweens did to the bones.
+    scene.RunPoseStep();
+    // 8. After all per-frame updates.
     scene.RunLateUpdates();
-    // 8. End-of-frame destruction.
+    // 9. Rigs and IK, so goals set in the after-update calls count this frame.
+    scene.RunSolveStep();
+    // 10. End-of-frame destruction.
     scene.EndFrame();
-    // 9. A scene asked for during the frame takes over from the next one.
+    // 11. A scene asked for during the frame takes over from the next one.
     SwitchSceneIfAsked();
 }
 

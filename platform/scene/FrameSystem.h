@@ -14,6 +14,12 @@ public:
     virtual void OnPhysicsSimulate(float step) { (void)step; }
     // The tween slot, after the routines.
     virtual void OnTweenStep() {}
+    // The pose slot, after every per-frame update and tween and before the after-update
+    // calls: animation writes the frame's pose to the bones here.
+    virtual void OnPoseStep() {}
+    // The solve slot, after the after-update calls: rigs and IK use goals set as late
+    // as those calls.
+    virtual void OnSolveStep() {}
     // After end-of-frame destruction.
     virtual void OnFrameEnd() {}
 };

@@ -155,6 +155,18 @@ void Scene::RunTweenStep() {
     }
 }
 
+void Scene::RunPoseStep() {
+    for (FrameSystem* system : _systems) {
+        system->OnPoseStep();
+    }
+}
+
+void Scene::RunSolveStep() {
+    for (FrameSystem* system : _systems) {
+        system->OnSolveStep();
+    }
+}
+
 void Scene::RunLateUpdates() {
     _lateUpdate.ForEach([](Component& c) { c.OnLateUpdate(); });
 }

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Platform {
@@ -63,12 +64,20 @@ public:
     void AddSystem(FrameSystem& system);
     void RemoveSystem(FrameSystem& system);
 
+    // The scene's one T, a frame system made on first use (`T(Scene&)`, which joins the
+    // scene's systems itself) and kept until the scene goes, after its objects. For
+    // services the scene itself need not know of, such as animation.
+    template <class T>
+    T& GetService();
+
     // Frame steps, in the order the engine calls them.
     void RunPhysicsStep(float step);
     void RunFirstFrameCalls();
     void RunUpdates();
     void RunRoutines();
     void RunTweenStep();
+    void RunPoseStep();
+    void RunSolveStep();
     void RunLateUpdates();
     void EndFrame();
 
@@ -96,7 +105,23 @@ private:
     std::vector<FrameSystem*> _systems;
     Tweens _tweens{*this};         // joins _systems, so it comes after it
     PhysicsWorld _physics{*this};  // likewise
+    // Made on first use; after _systems, which they leave as they go.
+    std::vector<std::pair<const void*, std::unique_ptr<FrameSystem>>> _services;
 };
+
+template <class T>
+T& Scene::GetService() {
+    static constexpr char key = 0;  // one address per T
+    for (auto& [type, service] : _services) {
+        if (type == &key) {
+            return static_cast<T&>(*service);
+        }
+    }
+    auto made = std::make_unique<T>(*this);
+    T& service = *made;
+    _services.emplace_back(&key, std::move(made));
+    return service;
+}
 
 template <class T>
 T* Scene::FindFirst() const {

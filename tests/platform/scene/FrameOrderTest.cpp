@@ -24,6 +24,8 @@ class LoggingSystem : public Platform::FrameSystem {
 public:
     void OnPhysicsSimulate(float step) override { Note("simulate " + std::to_string(step)); }
     void OnTweenStep() override { Note("tweens"); }
+    void OnPoseStep() override { Note("poses"); }
+    void OnSolveStep() override { Note("solve"); }
     void OnFrameEnd() override { Note("frame end"); }
 };
 
@@ -67,16 +69,16 @@ TEST_F(FrameOrderTest, AFrameRunsItsStepsInOrder) {
     object.AddComponent<Everything>();
 
     RunFrame();
-    EXPECT_THAT(TakeCalls(),
-                ElementsAre("input", "simulate 0.008333", "simulate 0.008333", "first frame",
-                            "routine", "update dt=0.016667 G", "tweens", "late", "frame end"));
+    EXPECT_THAT(TakeCalls(), ElementsAre("input", "simulate 0.008333", "simulate 0.008333",
+                                         "first frame", "routine", "update dt=0.016667 G", "tweens",
+                                         "poses", "late", "solve", "frame end"));
 
     scene.Destroy(object);
     RunFrame();
     EXPECT_THAT(TakeCalls(),
                 ElementsAre("input", "physics dt=0.008333", "simulate 0.008333",
                             "physics dt=0.008333", "simulate 0.008333", "update dt=0.016667 G",
-                            "routine", "tweens", "late", "disable", "frame end"));
+                            "routine", "tweens", "poses", "late", "solve", "disable", "frame end"));
     scene.RemoveSystem(system);
 }
 
@@ -156,6 +158,43 @@ TEST_F(FrameOrderTest, LoadingASceneReplacesTheCurrentOneFromTheNextFrame) {
     EXPECT_THAT(frame, testing::Not(testing::Contains("new.Update")));
     RunFrame();
     EXPECT_THAT(TakeCalls(), testing::Contains("new.FirstFrame"));
+}
+
+}  // namespace
+
+namespace {
+
+// A service the scene makes on first use: it joins the frame and leaves it when the
+// scene goes, after every object has been disabled.
+class PoseService : public Platform::FrameSystem {
+public:
+    explicit PoseService(Platform::Scene& scene) : _scene(scene) { scene.AddSystem(*this); }
+    ~PoseService() override {
+        _scene.RemoveSystem(*this);
+        Note("service gone");
+    }
+    void OnPoseStep() override { Note("service poses"); }
+
+private:
+    Platform::Scene& _scene;
+};
+
+class UsesService : public Platform::Component {
+protected:
+    void OnDisable() override { Note("user disabled"); }
+};
+
+TEST_F(FrameOrderTest, AServiceIsMadeOnceAndOutlivesTheObjects) {
+    {
+        Platform::Engine own;
+        Platform::Scene& scene = own.GetScene();
+        PoseService& service = scene.GetService<PoseService>();
+        EXPECT_EQ(&scene.GetService<PoseService>(), &service);
+        scene.CreateObject("User").AddComponent<UsesService>();
+        own.RunFrame(FrameSeconds);
+        own.ReplaceScene("Next");
+    }
+    EXPECT_THAT(TakeCalls(), ElementsAre("service poses", "user disabled", "service gone"));
 }
 
 }  // namespace
