@@ -12,6 +12,7 @@ class FixedJoint : public Joint {
 public:
     Kind GetKind() const override { return Kind::Fixed; }
     bool Preprocessing() const { return _preprocessing; }
+    void SetPreprocessing(bool preprocessing) { _preprocessing = preprocessing; }
     static void DeclareFields(FieldDeclarations<FixedJoint>& fields);
 
 private:

@@ -187,10 +187,10 @@ protected:
 TEST_F(FrameOrderTest, AServiceIsMadeOnceAndOutlivesTheObjects) {
     {
         Platform::Engine own;
-        Platform::Scene& scene = own.GetScene();
-        PoseService& service = scene.GetService<PoseService>();
-        EXPECT_EQ(&scene.GetService<PoseService>(), &service);
-        scene.CreateObject("User").AddComponent<UsesService>();
+        Platform::Scene& first = own.GetScene();
+        PoseService& service = first.GetService<PoseService>();
+        EXPECT_EQ(&first.GetService<PoseService>(), &service);
+        first.CreateObject("User").AddComponent<UsesService>();
         own.RunFrame(FrameSeconds);
         own.ReplaceScene("Next");
     }
