@@ -26,8 +26,9 @@ struct HostileCase {
 
 constexpr int CommandLineRefused = 2;
 constexpr int RunRefused = 1;
-// Generous for a shared machine: every refusal here comes well under a second.
-constexpr int TimeLimitSeconds = 5;
+// A guard against hangs, not a timing: every refusal here comes well under a second in
+// the optimised build, and a few seconds under the sanitizers on a busy machine.
+constexpr int TimeLimitSeconds = 60;
 
 const std::string MinimalScene = R"({"name": "Root"})";
 

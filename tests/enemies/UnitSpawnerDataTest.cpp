@@ -98,8 +98,9 @@ TEST_F(UnitSpawnerDataTest, TheWorstSpawningTheRangesAllowIsQuick) {
         const auto start = std::chrono::steady_clock::now();
         spawner.SpawnObjectsByButton();
         const auto took = std::chrono::steady_clock::now() - start;
-        // A quarter of a millisecond here; the bound leaves room for a busy machine.
-        EXPECT_LT(took, std::chrono::milliseconds{100});
+        // A guard against the old freeze of minutes, not a timing: a quarter of a
+        // millisecond optimised.
+        EXPECT_LT(took, std::chrono::seconds{5});
         EXPECT_EQ(spawner.SpawnObjectList().size(),
                   static_cast<std::size_t>(Skyhoist::UnitSpawner::MaxSpawnAmount));
         spawner.DestroySpawnedEnemiesByButton();
