@@ -1,5 +1,6 @@
 #include "platform/data/ComponentReference.h"
 
+#include "platform/animation/AnimationClip.h"
 #include "platform/data/JsonText.h"
 #include "platform/fields/ComponentType.h"
 #include "platform/scene/ObjectTemplate.h"
@@ -31,6 +32,19 @@ std::string AsJson(const FieldValue& value) {
         std::string operator()(NodeLink) const { return "null"; }
         std::string operator()(const TemplatePtr& v) const {
             return v ? "{\"template\": " + nlohmann::json(v->Name()).dump() + "}" : "null";
+        }
+        std::string operator()(const ClipPtr& v) const {
+            return v ? "{\"clip\": " + nlohmann::json(v->File()).dump() + "}" : "null";
+        }
+        std::string operator()(const FloatCurve& curve) const {
+            std::string text = "[";
+            for (const CurveKey& key : curve.Keys()) {
+                text += (text.size() > 1 ? ", " : "") + std::string{"{\"time\": "} +
+                        ShortestText(key.time) + ", \"value\": " + ShortestText(key.value) +
+                        ", \"inTangent\": " + ShortestText(key.inTangent) +
+                        ", \"outTangent\": " + ShortestText(key.outTangent) + "}";
+            }
+            return text + "]";
         }
         std::string operator()(const RecordValue& record) const {
             std::string text = "{";
@@ -74,6 +88,9 @@ std::string EditorRangeText(const FieldInfo& field) {
     }
     if (field.IsNonZero()) {
         add("not zero");
+    }
+    if (!field.SameLengthAs().empty()) {
+        add("as many as `" + field.SameLengthAs() + "`");
     }
     return text;
 }

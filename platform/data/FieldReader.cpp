@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 #include <type_traits>
 
 namespace Platform {
@@ -30,6 +31,9 @@ std::string Named(const std::string& path) {
 bool FitsFloat(const Json& value) {
     return value.is_number() && std::fabs(value.get<double>()) <= static_cast<double>(FLT_MAX);
 }
+
+constexpr double MaxCurveNumber = 1e6;
+constexpr std::array<std::string_view, 4> CurveKeyNames{"time", "value", "inTangent", "outTangent"};
 
 }  // namespace
 
@@ -115,6 +119,10 @@ FieldValue FieldReader::ReadAs(const FieldType& type, const Json& value, const C
             return ReadLink(type, value, context);
         case Kind::Template:
             return ReadTemplate(value, context);
+        case Kind::Clip:
+            return ReadClip(value, context);
+        case Kind::Curve:
+            return ReadCurve(value, context);
         case Kind::List: {
             if (!value.is_array()) {
                 context.Reject(value);
@@ -249,6 +257,72 @@ FieldValue FieldReader::ReadTemplate(const Json& value, const Context& context) 
         context.Reject(value, problem);
     }
     return {std::move(found)};
+}
+
+FieldValue FieldReader::ReadClip(const Json& value, const Context& context) {
+    if (value.is_null()) {
+        return {ClipPtr{}};
+    }
+    const std::string* path = PathIn(value, "clip");
+    if (!path) {
+        context.Reject(value);
+    }
+    std::string problem;
+    ClipPtr found = _templates.ForClip(*path, problem);
+    if (!found) {
+        context.Reject(value, problem);
+    }
+    return {std::move(found)};
+}
+
+// Keys as [{"time": t, "value": v, "inTangent": a, "outTangent": b}, ...]; tangents may be
+// left out (flat). Numbers stay within a million, so the spline between keys stays finite.
+FieldValue FieldReader::ReadCurve(const Json& value, const Context& context) {
+    if (!value.is_array()) {
+        context.Reject(value);
+    }
+    if (value.size() > FloatCurve::MaxKeys) {
+        context.Reject(value, "at most " + std::to_string(FloatCurve::MaxKeys) + " keys, found " +
+                                  std::to_string(value.size()));
+    }
+    std::vector<CurveKey> keys;
+    keys.reserve(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        keys.push_back(ReadCurveKey(value, i, context));
+        if (i > 0 && !(keys[i - 1].time < keys[i].time)) {
+            context.Reject(value, "key " + std::to_string(i) + ": time " +
+                                      ShortestText(keys[i].time) + " is not after key " +
+                                      std::to_string(i - 1) + "'s time " +
+                                      ShortestText(keys[i - 1].time) + "; key times must rise");
+        }
+    }
+    return {FloatCurve{std::move(keys)}};
+}
+
+CurveKey FieldReader::ReadCurveKey(const Json& curve, std::size_t index, const Context& context) {
+    const Json& key = curve[index];
+    const std::string name = "key " + std::to_string(index);
+    if (!key.is_object() || !key.contains("time") || !key.contains("value")) {
+        context.Reject(curve, name +
+                                  ": expected {\"time\": t, \"value\": v, \"inTangent\": a, "
+                                  "\"outTangent\": b}, found " +
+                                  Brief(key));
+    }
+    std::array<float, CurveKeyNames.size()> numbers{};
+    for (const auto& [entry, number] : key.items()) {
+        const auto known = std::find(CurveKeyNames.begin(), CurveKeyNames.end(), entry);
+        if (known == CurveKeyNames.end()) {
+            context.Reject(curve, name + ": unknown key " + Brief(Json(entry)));
+        }
+        if (!number.is_number() || !(std::fabs(number.get<double>()) <= MaxCurveNumber)) {
+            context.Reject(curve, name + ": " + entry +
+                                      ": expected a number from -1000000 to 1000000, found " +
+                                      Brief(number));
+        }
+        numbers[static_cast<std::size_t>(known - CurveKeyNames.begin())] =
+            static_cast<float>(number.get<double>());
+    }
+    return {numbers[0], numbers[1], numbers[2], numbers[3]};
 }
 
 bool FieldReader::CarriesAccepted(const TemplateNode& node, const FieldType& type) {

@@ -42,6 +42,9 @@ private:
     FieldValue ReadVector(std::size_t size, const nlohmann::json& value, const Context& context);
     FieldValue ReadLink(const FieldType& type, const nlohmann::json& value, const Context& context);
     FieldValue ReadTemplate(const nlohmann::json& value, const Context& context);
+    FieldValue ReadClip(const nlohmann::json& value, const Context& context);
+    FieldValue ReadCurve(const nlohmann::json& value, const Context& context);
+    CurveKey ReadCurveKey(const nlohmann::json& curve, std::size_t index, const Context& context);
     bool CarriesAccepted(const TemplateNode& node, const FieldType& type);
 
     const NodeIndex& _objects;

@@ -16,6 +16,9 @@ bool IsNone(const FieldValue& value) {
     if (const auto* linked = std::get_if<TemplatePtr>(&value.value)) {
         return *linked == nullptr;
     }
+    if (const auto* clip = std::get_if<ClipPtr>(&value.value)) {
+        return *clip == nullptr;
+    }
     return std::holds_alternative<std::monostate>(value.value);
 }
 

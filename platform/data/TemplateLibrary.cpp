@@ -1,9 +1,12 @@
 #include "platform/data/TemplateLibrary.h"
 
+#include "platform/animation/ClipFileReader.h"
+#include "platform/data/ClipBoneCheck.h"
 #include "platform/data/DataSite.h"
 #include "platform/data/FieldReader.h"
 #include "platform/data/JsonText.h"
 #include "platform/data/LayerTable.h"
+#include "platform/data/PairedListCheck.h"
 #include "platform/data/RequiredFields.h"
 #include "platform/data/TemplateFileReader.h"
 #include "platform/scene/ObjectTemplate.h"
@@ -84,6 +87,15 @@ public:
         return _library.Complete(file);
     }
 
+    ClipPtr ForClip(std::string_view path, std::string& problem) override {
+        const Located file = _library.LocateData(_folder, path);
+        if (!file.problem.empty()) {
+            problem = file.problem;
+            return nullptr;
+        }
+        return _library.ReadClip(file);
+    }
+
 private:
     TemplateLibrary& _library;
     fs::path _folder;
@@ -113,6 +125,14 @@ TemplatePtr TemplateLibrary::Load(const fs::path& file) {
     return Complete(where);
 }
 
+ClipPtr TemplateLibrary::LoadClip(const fs::path& file) {
+    const Located where = Locate(file.is_absolute() ? file : _root / file);
+    if (!where.problem.empty()) {
+        Fail({where.display}, where.problem);
+    }
+    return ReadClip(where);
+}
+
 TemplateLibrary::Located TemplateLibrary::Locate(const fs::path& file) const {
     Located where;
     std::error_code error;
@@ -123,7 +143,8 @@ TemplateLibrary::Located TemplateLibrary::Locate(const fs::path& file) const {
     const fs::path relative = where.key.lexically_relative(_rootKey);
     where.insideRoot = !relative.empty() && *relative.begin() != "..";
     where.display = where.insideRoot ? (_root / relative).generic_string() : file.generic_string();
-    if (!_loaded.contains(where.key) && !fs::is_regular_file(where.key, error)) {
+    if (!_loaded.contains(where.key) && !_clips.contains(where.key) &&
+        !fs::is_regular_file(where.key, error)) {
         where.problem = fs::exists(where.key, error) ? "not a file" : "no such file";
     }
     return where;
@@ -168,9 +189,21 @@ TemplatePtr TemplateLibrary::Complete(const Located& file) {
     Entry& entry = _loaded.at(file.key);
     if (!entry.complete) {
         CheckRequiredFields(*loaded);
+        CheckClipBones(*loaded);
+        CheckPairedLists(*loaded);
         entry.complete = true;
     }
     return loaded;
+}
+
+ClipPtr TemplateLibrary::ReadClip(const Located& file) {
+    if (const auto cached = _clips.find(file.key); cached != _clips.end()) {
+        return cached->second;
+    }
+    const nlohmann::json document = ParseJson(ReadText(file.key, file.display), file.display);
+    ClipPtr clip = ReadClipFile(document, file.display, file.key.stem().string());
+    _clips.emplace(file.key, clip);
+    return clip;
 }
 
 bool TemplateLibrary::IsLoading(const fs::path& key) const {

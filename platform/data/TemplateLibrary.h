@@ -21,8 +21,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Loads scene and template files (JSON, see docs/level-format.md) under one assets folder,
-// each file once. Templates that place other templates are expanded as they load.
+// Loads scene, template and animation clip files (JSON, see docs/level-format.md) under one
+// assets folder, each file once. Templates that place other templates are expanded as they
+// load.
 class TemplateLibrary {
 public:
     // Reads the project's layer names from `layers.json` in the root, if any.
@@ -34,6 +35,8 @@ public:
     // The template in `file`: relative to the assets root, or absolute. Throws DataError
     // on bad data; never half-loads. Loading a file again returns the same template.
     TemplatePtr Load(const std::filesystem::path& file);
+    // The animation clip in `file`, found the same way; also read once.
+    ClipPtr LoadClip(const std::filesystem::path& file);
 
     const std::filesystem::path& Root() const { return _root; }
 
@@ -60,12 +63,14 @@ private:
     TemplatePtr Read(const Located& file);
     // Also with every required field set; what a copy may be made of.
     TemplatePtr Complete(const Located& file);
+    ClipPtr ReadClip(const Located& file);
     bool IsLoading(const std::filesystem::path& key) const;
     std::string LoadingChain(const Located& closing) const;
 
     std::filesystem::path _root;
     std::filesystem::path _rootKey;
     std::map<std::filesystem::path, Entry> _loaded;
+    std::map<std::filesystem::path, ClipPtr> _clips;
     std::vector<const Located*> _loading;  // outermost first
     std::unique_ptr<ComponentSamples> _samples;
 };

@@ -7,9 +7,9 @@
 
 namespace Platform {
 
-// Where a file being read gets the templates it names, by paths relative to its own
-// folder. Each returns null and says why in `problem` when the path names no usable
-// template; a named file with bad data throws its own DataError instead.
+// Where a file being read gets the templates and animation clips it names, by paths
+// relative to its own folder. Each returns null and says why in `problem` when the path names no
+// usable template; a named file with bad data throws its own DataError instead.
 class TemplateSource {
 public:
     virtual ~TemplateSource() = default;
@@ -18,6 +18,8 @@ public:
     virtual TemplatePtr ForPlacement(std::string_view path, std::string& problem) = 0;
     // A template a field refers to: complete, with every required field set.
     virtual TemplatePtr ForField(std::string_view path, std::string& problem) = 0;
+    // An animation clip a field refers to.
+    virtual ClipPtr ForClip(std::string_view path, std::string& problem) = 0;
 };
 
 }  // namespace Platform

@@ -85,6 +85,10 @@ std::string FieldType::Describe() const {
             return "component " + ClassName(*componentClass);
         case Kind::Template:
             return "template";
+        case Kind::Clip:
+            return "clip";
+        case Kind::Curve:
+            return "float curve";
         case Kind::List:
             return "list of " + element->Describe();
         case Kind::Record:

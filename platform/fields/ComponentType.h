@@ -38,6 +38,9 @@ public:
     bool IsOrdered() const { return _ordered; }
     // A vector used as a direction: the data must give one long enough to normalise.
     bool IsNonZero() const { return _nonZero; }
+    // A list that must hold as many elements as the named list field of the same
+    // component (weights beside the bones they weigh); empty if none.
+    const std::string& SameLengthAs() const { return _sameLengthAs; }
 
     virtual void Apply(Component& component, const FieldValue& value,
                        const LinkResolver& links) const = 0;
@@ -59,6 +62,7 @@ private:
     bool _required = false;
     bool _ordered = false;
     bool _nonZero = false;
+    std::string _sameLengthAs;
     bool _allowsZero = false;
 };
 
@@ -196,6 +200,12 @@ public:
     // Marks the vector field added last as a direction, which must not be zero.
     FieldDeclarations& NonZero() {
         _fields.back()->_nonZero = true;
+        return *this;
+    }
+    // Marks the list field added last as one that pairs with the list `other`, element by
+    // element, so the data must give both the same length.
+    FieldDeclarations& SameLengthAs(std::string other) {
+        _fields.back()->_sameLengthAs = std::move(other);
         return *this;
     }
 

@@ -28,6 +28,8 @@ struct FieldType {
         Transform,
         Component,
         Template,
+        Clip,
+        Curve,
         List,
         Record
     };
@@ -87,6 +89,14 @@ struct FieldCodec<Vec3> : PlainCodec<Vec3> {
 template <>
 struct FieldCodec<TemplatePtr> : PlainCodec<TemplatePtr> {
     static FieldType Type() { return {FieldType::Kind::Template, {}, nullptr, nullptr}; }
+};
+template <>
+struct FieldCodec<ClipPtr> : PlainCodec<ClipPtr> {
+    static FieldType Type() { return {FieldType::Kind::Clip, {}, nullptr, nullptr}; }
+};
+template <>
+struct FieldCodec<FloatCurve> : PlainCodec<FloatCurve> {
+    static FieldType Type() { return {FieldType::Kind::Curve, {}, nullptr, nullptr}; }
 };
 
 // Links to objects of the same template come back as checked references.

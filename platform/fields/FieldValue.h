@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/animation/FloatCurve.h"
 #include "platform/maths/Maths.h"
 
 #include <memory>
@@ -10,10 +11,12 @@
 
 namespace Platform {
 
+class AnimationClip;
 class FieldInfo;
 class ObjectTemplate;
 class SceneObject;
 using TemplatePtr = std::shared_ptr<const ObjectTemplate>;
+using ClipPtr = std::shared_ptr<const AnimationClip>;
 
 // A link from a template's field to another object of the same template, by
 // its place in the template's depth-first order (the root is 0). A copy links
@@ -33,7 +36,7 @@ struct RecordValue {
 // An authored value of a component field inside a template.
 struct FieldValue {
     std::variant<std::monostate, bool, int, float, std::string, Vec2, Vec3, NodeLink, TemplatePtr,
-                 std::vector<FieldValue>, RecordValue>
+                 ClipPtr, FloatCurve, std::vector<FieldValue>, RecordValue>
         value;
 };
 

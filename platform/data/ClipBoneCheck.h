@@ -1,0 +1,12 @@
+#pragma once
+
+namespace Platform {
+
+class ObjectTemplate;
+
+// Throws DataError for the first clip field, in depth-first order, whose clip animates a
+// bone path that names no object, or more than one, below the object carrying the
+// component. Run on a complete tree: placements may add the bones a template lacks.
+void CheckClipBones(const ObjectTemplate& loaded);
+
+}  // namespace Platform
