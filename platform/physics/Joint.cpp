@@ -1,15 +1,49 @@
 #include "platform/physics/Joint.h"
 
 #include "platform/physics/BulletBridge.h"
+#include "platform/physics/ConeTwistJoint.h"
 #include "platform/physics/FixedJoint.h"
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Scene.h"
 
+#include <algorithm>
+#include <cassert>
+#include <utility>
+
 namespace Platform {
 
 SKYHOIST_REGISTER_COMPONENT(HingeJoint, "HingeJoint");
 SKYHOIST_REGISTER_COMPONENT(FixedJoint, "FixedJoint");
+SKYHOIST_REGISTER_COMPONENT(ConeTwistJoint, "ConeTwistJoint");
+
+namespace {
+
+// The joint's frame on each body, as the constraint holds them.
+std::pair<btTransform, btTransform> FramesOf(const btTypedConstraint& constraint,
+                                             Joint::Kind kind) {
+    switch (kind) {
+        case Joint::Kind::Hinge: {
+            const auto& hinge = static_cast<const btHingeConstraint&>(constraint);
+            return {hinge.getAFrame(), hinge.getBFrame()};
+        }
+        case Joint::Kind::ConeTwist: {
+            const auto& cone = static_cast<const btConeTwistConstraint&>(constraint);
+            return {cone.getAFrame(), cone.getBFrame()};
+        }
+        case Joint::Kind::Fixed:
+            break;
+    }
+    const auto& fixed = static_cast<const btGeneric6DofSpring2Constraint&>(constraint);
+    return {fixed.getFrameOffsetA(), fixed.getFrameOffsetB()};
+}
+
+[[maybe_unused]] bool IsLimit(float degrees) { return degrees >= 0.0f && degrees <= 180.0f; }
+
+// Kept in range in builds without asserts; NaN becomes 0.
+float ClampLimit(float degrees) { return degrees > 0.0f ? std::min(degrees, 180.0f) : 0.0f; }
+
+}  // namespace
 
 Joint::Joint() : _state(std::make_unique<JointState>()) {}
 
@@ -41,17 +75,7 @@ float Joint::AnchorError() const {
     if (!constraint) {
         return 0.0f;
     }
-    btTransform frameA;
-    btTransform frameB;
-    if (GetKind() == Kind::Hinge) {
-        const auto& hinge = static_cast<const btHingeConstraint&>(*constraint);
-        frameA = hinge.getAFrame();
-        frameB = hinge.getBFrame();
-    } else {
-        const auto& fixed = static_cast<const btGeneric6DofSpring2Constraint&>(*constraint);
-        frameA = fixed.getFrameOffsetA();
-        frameB = fixed.getFrameOffsetB();
-    }
+    const auto [frameA, frameB] = FramesOf(*constraint, GetKind());
     const btVector3 onA = constraint->getRigidBodyA().getWorldTransform() * frameA.getOrigin();
     const btVector3 onB = constraint->getRigidBodyB().getWorldTransform() * frameB.getOrigin();
     return onA.distance(onB);
@@ -73,6 +97,34 @@ void HingeJoint::SetAnchorAndAxis(Vec3 anchor, Vec3 axis) {
 void FixedJoint::DeclareFields(FieldDeclarations<FixedJoint>& fields) {
     fields.Add<Ref<RigidBody>>("_connectedBody", &FixedJoint::_connectedBody);
     fields.Add("_preprocessing", &FixedJoint::_preprocessing);
+}
+
+void ConeTwistJoint::DeclareFields(FieldDeclarations<ConeTwistJoint>& fields) {
+    fields.Add<Ref<RigidBody>>("_connectedBody", &ConeTwistJoint::_connectedBody);
+    fields.Add("_anchor", &ConeTwistJoint::_anchor).Range(-10000.0f, 10000.0f);
+    fields.Add("_axis", &ConeTwistJoint::_axis).Range(-10000.0f, 10000.0f).NonZero();
+    fields.Add("_swingLimit1", &ConeTwistJoint::_swingLimit1).Range(0.0f, 180.0f);
+    fields.Add("_swingLimit2", &ConeTwistJoint::_swingLimit2).Range(0.0f, 180.0f);
+    fields.Add("_twistLimit", &ConeTwistJoint::_twistLimit).Range(0.0f, 180.0f);
+    fields.Add("_softness", &ConeTwistJoint::_softness).Range(0.0f, 1.0f);
+    fields.Add("_biasFactor", &ConeTwistJoint::_biasFactor).Range(0.0f, 1.0f);
+    fields.Add("_relaxationFactor", &ConeTwistJoint::_relaxationFactor).Range(0.0f, 1.0f);
+}
+
+void ConeTwistJoint::SetAnchorAndAxis(Vec3 anchor, Vec3 axis) {
+    assert(glm::length(axis) >= MinNormalizeLength && "a cone-twist axis needs a direction");
+    _anchor = anchor;
+    _axis = axis;
+    Rebuild();
+}
+
+void ConeTwistJoint::SetLimits(float swing1, float swing2, float twist) {
+    assert(IsLimit(swing1) && IsLimit(swing2) && IsLimit(twist) &&
+           "cone-twist limits are degrees from 0 to 180");
+    _swingLimit1 = ClampLimit(swing1);
+    _swingLimit2 = ClampLimit(swing2);
+    _twistLimit = ClampLimit(twist);
+    Rebuild();
 }
 
 }  // namespace Platform

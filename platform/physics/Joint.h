@@ -14,10 +14,11 @@ class PhysicsWorld;
 
 // Ties the rigid body on its own object to `connectedBody`, or to the world
 // when that is empty. It takes hold in the first step in which both bodies
-// are in the world, with the poses they have then.
+// are in the world, with the poses the scene has them in then (moves made by
+// code since the last step included).
 class Joint : public Component {
 public:
-    enum class Kind { Hinge, Fixed };
+    enum class Kind { Hinge, Fixed, ConeTwist };
     static constexpr const ComponentCeiling* Ceiling = &JointCeiling;
 
     Joint();

@@ -1,15 +1,19 @@
 #include "platform/physics/BulletBridge.h"
+#include "platform/physics/ConeTwistJoint.h"
+#include "platform/physics/FixedJoint.h"
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/PhysicsCeilings.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Platform {
 namespace {
 
-// Ladder links and hands need more solver passes than the world's default.
+// Ladder links, hands and ragdoll chains need more solver passes than the
+// world's default.
 constexpr int JointSolverIterations = 40;
 
 std::unique_ptr<btTypedConstraint> MakeHinge(const HingeJoint& joint, btRigidBody& a,
@@ -41,6 +45,49 @@ std::unique_ptr<btTypedConstraint> MakeFixed(btRigidBody& a, btRigidBody* b) {
     return fixed;
 }
 
+// The cone-twist frame in the object's space: twist along x (Bullet's
+// convention), y toward the object's up, or its forward where the axis lies
+// within 45 degrees of up or down.
+btMatrix3x3 ConeTwistBasis(Vec3 axis) {
+    Vec3 x = Normalize(axis);
+    if (x == Vec3{0.0f}) {
+        x = Up;  // the field refuses a zero axis; code that passes one gets the default
+    }
+    const Vec3 reference = std::abs(x.y) > 0.70710678f ? Forward : Up;
+    const Vec3 y = Normalize(reference - glm::dot(reference, x) * x);
+    const Vec3 z = glm::cross(x, y);
+    return {x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z};
+}
+
+std::unique_ptr<btTypedConstraint> MakeConeTwist(const ConeTwistJoint& joint, btRigidBody& a,
+                                                 btRigidBody* b) {
+    const btTransform& poseA = a.getWorldTransform();
+    const btVector3 pivot = ToBullet(joint.GetTransform().TransformPoint(joint.Anchor()));
+    const btTransform frameInA{ConeTwistBasis(joint.Axis()), poseA.inverse() * pivot};
+    // The frames meet now, so the pose at hold is the middle of every limit.
+    btRigidBody& other = b ? *b : btTypedConstraint::getFixedBody();
+    const btTransform frameInB = other.getWorldTransform().inverse() * poseA * frameInA;
+    auto cone = std::make_unique<btConeTwistConstraint>(a, other, frameInA, frameInB);
+    cone->setLimit(joint.SwingLimit1() * Deg2Rad, joint.SwingLimit2() * Deg2Rad,
+                   joint.TwistLimit() * Deg2Rad, joint.Softness(), joint.BiasFactor(),
+                   joint.RelaxationFactor());
+    cone->setOverrideNumSolverIterations(JointSolverIterations);
+    return cone;
+}
+
+std::unique_ptr<btTypedConstraint> MakeConstraint(const Joint& joint, btRigidBody& a,
+                                                  btRigidBody* b) {
+    switch (joint.GetKind()) {
+        case Joint::Kind::Hinge:
+            return MakeHinge(static_cast<const HingeJoint&>(joint), a, b);
+        case Joint::Kind::ConeTwist:
+            return MakeConeTwist(static_cast<const ConeTwistJoint&>(joint), a, b);
+        case Joint::Kind::Fixed:
+            break;
+    }
+    return MakeFixed(a, b);
+}
+
 btRigidBody* BulletBodyOf(const RigidBody* body) {
     return body && body->State() ? body->State()->body.get() : nullptr;
 }
@@ -68,15 +115,20 @@ void PhysicsWorld::BuildPendingJoints() {
         if (constraint) {
             continue;
         }
-        btRigidBody* a = BulletBodyOf(joint->GetSceneObject().GetComponent<RigidBody>());
+        RigidBody* own = joint->GetSceneObject().GetComponent<RigidBody>();
+        btRigidBody* a = BulletBodyOf(own);
         RigidBody* connected = joint->ConnectedBody();
         btRigidBody* b = BulletBodyOf(connected);
         if (!a || (connected && !b)) {
             continue;
         }
-        constraint = joint->GetKind() == Joint::Kind::Hinge
-                         ? MakeHinge(static_cast<const HingeJoint&>(*joint), *a, b)
-                         : MakeFixed(*a, b);
+        // Where the scene has them now, so a body placed by code since its
+        // last step is held there rather than pulled back to its old pose.
+        SyncBody(*own);
+        if (connected) {
+            SyncBody(*connected);
+        }
+        constraint = MakeConstraint(*joint, *a, b);
         for (btRigidBody* body : {a, b}) {
             if (body && !body->isStaticOrKinematicObject()) {
                 body->setActivationState(DISABLE_DEACTIVATION);
