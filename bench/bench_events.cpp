@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -35,19 +34,17 @@ void BM_InvokeChannel(benchmark::State& state) {
 }
 BENCHMARK(BM_InvokeChannel)->Arg(1)->Arg(10);
 
-// The same calls made by hand through member-function pointers, as a floor to compare with.
+// The floor: the same handlers called by name over the same tallies, which the compiler
+// binds statically and may inline. No dispatch is cheaper, so a channel can only approach it.
+// Calls through member-function pointers are no floor: each one tests for a virtual method
+// and jumps through a pointer, as dear as the channel's own indirect call or dearer.
 void BM_DirectCalls(benchmark::State& state) {
     std::vector<Tally> tallies(static_cast<std::size_t>(state.range(0)));
-    std::vector<std::pair<Tally*, void (Tally::*)(int)>> calls;
-    for (Tally& tally : tallies) {
-        calls.emplace_back(&tally, &Tally::Add);
-    }
-    benchmark::DoNotOptimize(calls.data());
     int amount = 3;
     for (auto _ : state) {
         benchmark::DoNotOptimize(amount);
-        for (const auto& [tally, method] : calls) {
-            (tally->*method)(amount);
+        for (Tally& tally : tallies) {
+            tally.Add(amount);
         }
     }
 }

@@ -123,6 +123,21 @@ TEST_F(PhysicsJointTest, JointWaitsWhileItsConnectedBodyIsOff) {
     EXPECT_LT(crate.GetTransform().GetPosition().y, 3.9f);
 }
 
+// A body placed by code and jointed in the same frame is held where it was placed, not
+// where the world last had it.
+TEST_F(PhysicsJointTest, JointTakesHoldAtThePoseCodeGaveTheBody) {
+    RigidBody& anchor = Anchor({0.0f, 5.0f, 0.0f});
+    RigidBody& crate = Body({0.0f, 4.0f, 0.0f}, Vec3{0.5f}, 1.0f);
+    Simulate(1);
+    const Quat tilt = AngleAxis(30.0f, Forward);
+    crate.GetTransform().SetPositionAndRotation({1.0f, 5.0f, 0.0f}, tilt);
+    crate.GetSceneObject().AddComponent<FixedJoint>().SetConnectedBody(&anchor);
+    Simulate(60);
+
+    EXPECT_TRUE(VecNear(crate.GetTransform().GetPosition(), {1.0f, 5.0f, 0.0f}, 0.01f));
+    EXPECT_TRUE(Testing::SameRotation(crate.GetTransform().GetRotation(), tilt, 1e-4f));
+}
+
 // The gap the solver leaves between the two held points, for both kinds.
 TEST_F(PhysicsJointTest, AnchorErrorIsTheDistanceBetweenTheHeldPoints) {
     RigidBody& anchor = Anchor({0.0f, 9.5f, 0.0f});
