@@ -6,6 +6,8 @@
 
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Platform {
 namespace {
@@ -20,6 +22,42 @@ int ReadIndex(const std::string& key, std::string_view file) {
     return index;
 }
 
+constexpr std::string_view IgnoredPairsKey = "ignoreCollisions";
+
+int LayerNamed(const nlohmann::json& name, const std::array<std::string, Layers::Count>& names,
+               std::string_view file) {
+    for (std::size_t layer = 0; name.is_string() && layer < names.size(); ++layer) {
+        if (!names[layer].empty() && names[layer] == name.get_ref<const std::string&>()) {
+            return static_cast<int>(layer);
+        }
+    }
+    Fail({file},
+         std::string{IgnoredPairsKey} + ": expected the name of a layer, found " + Brief(name));
+}
+
+// Pairs of layers that pass through each other, as [["Ragdoll", "Ladder"], ...].
+std::vector<std::pair<int, int>> ReadIgnoredPairs(
+    const nlohmann::json& table, const std::array<std::string, Layers::Count>& names,
+    std::string_view file) {
+    std::vector<std::pair<int, int>> pairs;
+    const auto found = table.find(IgnoredPairsKey);
+    if (found == table.end()) {
+        return pairs;
+    }
+    if (!found->is_array()) {
+        Fail({file}, std::string{IgnoredPairsKey} +
+                         ": expected a list of pairs of layer names, found " + Brief(*found));
+    }
+    for (const nlohmann::json& pair : *found) {
+        if (!pair.is_array() || pair.size() != 2) {
+            Fail({file}, std::string{IgnoredPairsKey} + ": expected a pair of layer names, found " +
+                             Brief(pair));
+        }
+        pairs.emplace_back(LayerNamed(pair[0], names, file), LayerNamed(pair[1], names, file));
+    }
+    return pairs;
+}
+
 }  // namespace
 
 void DefineLayers(const nlohmann::json& table, std::string_view file) {
@@ -31,6 +69,9 @@ void DefineLayers(const nlohmann::json& table, std::string_view file) {
         names[static_cast<std::size_t>(layer)] = Layers::LayerToName(layer);
     }
     for (const auto& [key, name] : table.items()) {
+        if (key == IgnoredPairsKey) {
+            continue;
+        }
         const int index = ReadIndex(key, file);
         if (!name.is_string() || name.get_ref<const std::string&>().empty()) {
             Fail({file}, "layer " + key + ": expected a non-empty name, found " + Brief(name));
@@ -45,8 +86,16 @@ void DefineLayers(const nlohmann::json& table, std::string_view file) {
             }
         }
     }
+    const auto ignored = ReadIgnoredPairs(table, names, file);
     for (const auto& [key, name] : table.items()) {
-        Layers::Define(ReadIndex(key, file), name.get<std::string>());
+        if (key != IgnoredPairsKey) {
+            Layers::Define(ReadIndex(key, file), name.get<std::string>());
+        }
+    }
+    // The file is the whole matrix: pairs it does not name touch.
+    Layers::CollideAll();
+    for (const auto& [a, b] : ignored) {
+        Layers::SetCollide(a, b, false);
     }
 }
 

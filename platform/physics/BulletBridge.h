@@ -4,6 +4,7 @@
 // includes the component and world headers, never this one.
 
 #include "platform/maths/Maths.h"
+#include "platform/scene/Layers.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -25,10 +26,7 @@ inline Vec3 ToVec3(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline Quat ToQuat(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
 
 // Every layer collides with every other; a layer's row of the matrix.
-inline int CollisionMaskOf(int layer) {
-    (void)layer;
-    return -1;
-}
+inline int CollisionMaskOf(int layer) { return static_cast<int>(Layers::CollisionMask(layer)); }
 inline int GroupOf(int layer) { return static_cast<int>(1u << layer); }
 
 // A collider's shape, and its own collision object when it stands alone (no

@@ -27,8 +27,9 @@ struct WorldState;
 // (or whose layer changed) is moved to it; after the step, moved bodies write
 // their pose back to their objects.
 //
-// Filtering: a collider's group is its object's layer; every layer collides
-// with every other. Queries take a mask of layers and see triggers too.
+// Filtering: a collider's group is its object's layer; layers touch as the
+// layer table says (Layers::Collide). Queries take a mask of layers and see
+// triggers too, whatever the table says.
 //
 // Ceilings: bodies and joints past those of PhysicsCeilings.h stay out of the
 // simulation (a body kept out leaves its colliders stand-alone), with one log

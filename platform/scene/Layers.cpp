@@ -37,4 +37,38 @@ void Layers::Define(int index, std::string name) {
     Names()[index] = std::move(name);
 }
 
+std::array<std::uint32_t, Layers::Count>& Layers::Masks() {
+    static std::array<std::uint32_t, Count> masks = [] {
+        std::array<std::uint32_t, Count> all;
+        all.fill(~0u);
+        return all;
+    }();
+    return masks;
+}
+
+bool Layers::Collide(int a, int b) {
+    assert(a >= 0 && a < Count && b >= 0 && b < Count);
+    return (Masks()[a] >> b) & 1u;
+}
+
+void Layers::SetCollide(int a, int b, bool collide) {
+    assert(a >= 0 && a < Count && b >= 0 && b < Count);
+    auto& masks = Masks();
+    // The matrix stays symmetric: a pair touches both ways or not at all.
+    if (collide) {
+        masks[a] |= 1u << b;
+        masks[b] |= 1u << a;
+    } else {
+        masks[a] &= ~(1u << b);
+        masks[b] &= ~(1u << a);
+    }
+}
+
+void Layers::CollideAll() { Masks().fill(~0u); }
+
+std::uint32_t Layers::CollisionMask(int layer) {
+    assert(layer >= 0 && layer < Count);
+    return Masks()[layer];
+}
+
 }  // namespace Platform

@@ -34,8 +34,16 @@ public:
     // Gives layer `index` a name; an empty name frees it.
     static void Define(int index, std::string name);
 
+    // Which layer pairs touch in the physics world: every pair does until told not to.
+    static bool Collide(int a, int b);
+    static void SetCollide(int a, int b, bool collide);
+    static void CollideAll();
+    // The layers that `layer` touches, one bit each.
+    static std::uint32_t CollisionMask(int layer);
+
 private:
     static std::array<std::string, Count>& Names();
+    static std::array<std::uint32_t, Count>& Masks();
 };
 
 }  // namespace Platform
