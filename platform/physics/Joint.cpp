@@ -86,11 +86,20 @@ void HingeJoint::DeclareFields(FieldDeclarations<HingeJoint>& fields) {
     // The axis is normalised, and its length must not overflow on the way.
     fields.Add("_anchor", &HingeJoint::_anchor).Range(-10000.0f, 10000.0f);
     fields.Add("_axis", &HingeJoint::_axis).Range(-10000.0f, 10000.0f).NonZero();
+    fields.Add("_useLimits", &HingeJoint::_useLimits);
+    fields.Add("_limits", &HingeJoint::_limits).Range(-180.0f, 180.0f).Ordered();
 }
 
 void HingeJoint::SetAnchorAndAxis(Vec3 anchor, Vec3 axis) {
     _anchor = anchor;
     _axis = axis;
+    Rebuild();
+}
+
+void HingeJoint::SetLimits(bool useLimits, Vec2 limits) {
+    assert(limits.x <= limits.y && "a hinge's low limit must not be above its high one");
+    _useLimits = useLimits;
+    _limits = {std::clamp(limits.x, -180.0f, 180.0f), std::clamp(limits.y, -180.0f, 180.0f)};
     Rebuild();
 }
 

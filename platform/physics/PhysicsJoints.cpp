@@ -32,6 +32,13 @@ std::unique_ptr<btTypedConstraint> MakeHinge(const HingeJoint& joint, btRigidBod
     } else {
         hinge = std::make_unique<btHingeConstraint>(a, pivotInA, axisInA);
     }
+    if (joint.UseLimits()) {
+        // Limits count from the angle the hinge takes hold at, whatever its frames say.
+        const btScalar start = hinge->getHingeAngle(
+            a.getWorldTransform(),
+            b ? b->getWorldTransform() : btTypedConstraint::getFixedBody().getWorldTransform());
+        hinge->setLimit(start + joint.Limits().x * Deg2Rad, start + joint.Limits().y * Deg2Rad);
+    }
     hinge->setOverrideNumSolverIterations(JointSolverIterations);
     return hinge;
 }

@@ -85,6 +85,34 @@ TEST_F(PhysicsJointTest, HingeTurnsOnlyAboutItsAxis) {
     EXPECT_GT(std::abs(door.GetTransform().Right().z), 0.2f);
 }
 
+// A door hinged to the world and pushed hard each way stops at its limits, counted from
+// the angle it had when the hinge took hold, whichever way it stood then.
+TEST_F(PhysicsJointTest, HingeLimitsStopTheTurnBothWays) {
+    const auto turnAfterPush = [this](float startYaw, float push, bool limited) {
+        RigidBody& door = Body({0.0f, 0.0f, 0.0f}, {1.0f, 2.0f, 0.1f}, 1.0f);
+        const Quat start = AngleAxis(startYaw, Up);
+        door.GetTransform().SetPositionAndRotation(start * Vec3{0.5f, 0.0f, 0.0f}, start);
+        auto& hinge = door.GetSceneObject().AddComponent<HingeJoint>();
+        hinge.SetAnchorAndAxis({-0.5f, 0.0f, 0.0f}, Up);
+        hinge.SetLimits(limited, {-15.0f, 25.0f});
+        Simulate(1);
+        door.AddVelocityChange(start * Vec3{0.0f, 0.0f, push});
+        Simulate(120);
+        const float turn = DeltaAngle(startYaw, door.GetTransform().GetEulerAngles().y);
+        scene.DestroyImmediate(door.GetSceneObject());
+        return turn;
+    };
+    for (const float startYaw : {0.0f, 40.0f}) {
+        SCOPED_TRACE(startYaw);
+        const float one = turnAfterPush(startYaw, 3.0f, true);
+        const float other = turnAfterPush(startYaw, -3.0f, true);
+        EXPECT_LT(one * other, 0.0f) << "the two pushes stop at opposite limits";
+        EXPECT_NEAR(std::min(std::abs(one), std::abs(other)), 15.0f, 3.0f);
+        EXPECT_NEAR(std::max(std::abs(one), std::abs(other)), 25.0f, 3.0f);
+        EXPECT_GT(std::abs(turnAfterPush(startYaw, 3.0f, false)), 60.0f) << "free without";
+    }
+}
+
 TEST_F(PhysicsJointTest, FixedJointKeepsTheRelativePose) {
     RigidBody& anchor = Anchor({0.0f, 5.0f, 0.0f});
     RigidBody& crate = Body({0.0f, 4.0f, 1.0f}, Vec3{0.5f}, 2.0f);
