@@ -19,6 +19,10 @@ TEST_F(ShippedAssetsTest, EveryFileLoadsAndItsCopyRuns) {
         if (entry.path().extension() != ".json" || entry.path().filename() == "layers.json") {
             continue;
         }
+        // Animation clips are read through the characters that name them.
+        if (entry.path().parent_path().filename() == "clips") {
+            continue;
+        }
         SCOPED_TRACE(entry.path().string());
         ++files;
         Platform::TemplatePtr loaded;
