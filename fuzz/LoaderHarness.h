@@ -4,6 +4,7 @@
 // assets folder with a few fixed templates that fuzzed data may place or refer to, and
 // components with every kind of field to set.
 
+#include "platform/animation/FloatCurve.h"
 #include "platform/data/TemplateLibrary.h"
 #include "platform/fields/ComponentType.h"
 #include "platform/scene/Engine.h"
@@ -44,6 +45,8 @@ public:
     Platform::TemplatePtr spawn;
     std::vector<Platform::Ref<FuzzBeacon>> beacons;
     std::vector<Platform::Vec3> points;
+    Platform::FloatCurve curve;
+    float sampled = 0.0f;
 
     static void DeclareFields(Platform::FieldDeclarations<FuzzProbe>& fields) {
         fields.Add("armed", &FuzzProbe::armed);
@@ -58,6 +61,7 @@ public:
         fields.Add("spawn", &FuzzProbe::spawn);
         fields.Add("beacons", &FuzzProbe::beacons);
         fields.Add("points", &FuzzProbe::points);
+        fields.Add("curve", &FuzzProbe::curve);
     }
 
 protected:
@@ -68,6 +72,7 @@ protected:
         if (Platform::Transform* transform = anchor.Get()) {
             GetTransform().SetPosition(transform->GetPosition());
         }
+        sampled = curve.Evaluate(sampled + speed);
         for (const auto& each : beacons) {
             if (FuzzBeacon* found = each.Get()) {
                 found->channel += count;
@@ -146,9 +151,14 @@ public:
     LoaderHarness(const LoaderHarness&) = delete;
     LoaderHarness& operator=(const LoaderHarness&) = delete;
 
-    // Whether the data loaded.
+    // Whether the data loaded. Text after a line "----" is written as clip.json beside the
+    // level, so one input can carry a level and a clip it plays.
     bool Run(std::string_view data) {
-        Write("level.json", data);
+        constexpr std::string_view ClipMark = "\n----\n";
+        const auto mark = data.find(ClipMark);
+        Write("clip.json",
+              mark == data.npos ? std::string_view{} : data.substr(mark + ClipMark.size()));
+        Write("level.json", data.substr(0, mark));
         Platform::TemplatePtr level;
         try {
             Platform::TemplateLibrary library{_folder / "assets"};
