@@ -2,6 +2,7 @@
 
 #include "platform/animation/AnimationClip.h"
 #include "platform/data/DataSite.h"
+#include "platform/data/RecipeWalk.h"
 #include "platform/fields/ComponentType.h"
 #include "platform/scene/ObjectTemplate.h"
 
@@ -53,21 +54,17 @@ void CheckValue(const FieldValue& value, const TemplateNode& node, const DataSit
     }
 }
 
-void CheckNode(const TemplateNode& node, const std::string& file, const std::string& path) {
-    for (const ComponentRecipe& recipe : node.components) {
-        for (const auto& [field, value] : recipe.values) {
-            CheckValue(value, node, {file, path, recipe.type->Name(), field->Name()});
-        }
-    }
-    for (const TemplateNode& child : node.children) {
-        CheckNode(child, file, path + "/" + child.name);
-    }
-}
-
 }  // namespace
 
 void CheckClipBones(const ObjectTemplate& loaded) {
-    CheckNode(loaded.Root(), loaded.Name(), loaded.Root().name);
+    ForEachRecipe(loaded, [](const TemplateNode& node, const ComponentRecipe& recipe,
+                             const DataSite& recipeSite) {
+        for (const auto& [field, value] : recipe.values) {
+            DataSite site = recipeSite;
+            site.field = field->Name();
+            CheckValue(value, node, site);
+        }
+    });
 }
 
 }  // namespace Platform

@@ -1,6 +1,7 @@
 #include "platform/data/PairedListCheck.h"
 
 #include "platform/data/DataSite.h"
+#include "platform/data/RecipeWalk.h"
 #include "platform/fields/ComponentType.h"
 #include "platform/scene/ObjectTemplate.h"
 
@@ -17,15 +18,13 @@ std::size_t ListLength(const FieldValue& value) {
 
 // The list as the copy will have it: authored, else the class's default.
 std::size_t LengthOf(const ComponentRecipe& recipe, const FieldInfo& field) {
-    const auto set = std::find_if(recipe.values.begin(), recipe.values.end(),
-                                  [&field](const auto& entry) { return entry.first == &field; });
-    if (set != recipe.values.end()) {
-        return ListLength(set->second);
+    if (const FieldValue* set = AuthoredValue(recipe, field)) {
+        return ListLength(*set);
     }
     return ListLength(field.Read(*recipe.type->Create()));
 }
 
-void CheckRecipe(const ComponentRecipe& recipe, const DataSite& objectSite) {
+void CheckRecipe(const ComponentRecipe& recipe, const DataSite& recipeSite) {
     for (const auto& field : recipe.type->Fields()) {
         if (field->SameLengthAs().empty()) {
             continue;
@@ -37,27 +36,19 @@ void CheckRecipe(const ComponentRecipe& recipe, const DataSite& objectSite) {
         const std::size_t length = LengthOf(recipe, *field);
         const std::size_t wanted = LengthOf(recipe, *partner);
         if (length != wanted) {
-            const DataSite site{objectSite.file, objectSite.object, recipe.type->Name(),
-                                field->Name()};
+            DataSite site = recipeSite;
+            site.field = field->Name();
             Fail(site, "expected " + std::to_string(wanted) + " elements, one for each of " +
                            partner->Name() + ", found " + std::to_string(length));
         }
     }
 }
 
-void CheckNode(const TemplateNode& node, const std::string& file, const std::string& path) {
-    for (const ComponentRecipe& recipe : node.components) {
-        CheckRecipe(recipe, {file, path});
-    }
-    for (const TemplateNode& child : node.children) {
-        CheckNode(child, file, path + "/" + child.name);
-    }
-}
-
 }  // namespace
 
 void CheckPairedLists(const ObjectTemplate& loaded) {
-    CheckNode(loaded.Root(), loaded.Name(), loaded.Root().name);
+    ForEachRecipe(loaded, [](const TemplateNode&, const ComponentRecipe& recipe,
+                             const DataSite& site) { CheckRecipe(recipe, site); });
 }
 
 }  // namespace Platform

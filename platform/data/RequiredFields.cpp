@@ -1,6 +1,7 @@
 #include "platform/data/RequiredFields.h"
 
 #include "platform/data/DataSite.h"
+#include "platform/data/RecipeWalk.h"
 #include "platform/fields/ComponentType.h"
 #include "platform/scene/ObjectTemplate.h"
 
@@ -22,37 +23,26 @@ bool IsNone(const FieldValue& value) {
     return std::holds_alternative<std::monostate>(value.value);
 }
 
-void CheckRecipe(const ComponentRecipe& recipe, const DataSite& objectSite) {
+void CheckRecipe(const ComponentRecipe& recipe, const DataSite& recipeSite) {
     for (const auto& field : recipe.type->Fields()) {
         if (!field->IsRequired()) {
             continue;
         }
-        const auto set =
-            std::find_if(recipe.values.begin(), recipe.values.end(),
-                         [&field](const auto& entry) { return entry.first == field.get(); });
-        if (set == recipe.values.end() || IsNone(set->second)) {
-            const DataSite site{objectSite.file, objectSite.object, recipe.type->Name(),
-                                field->Name()};
+        const FieldValue* set = AuthoredValue(recipe, *field);
+        if (!set || IsNone(*set)) {
+            DataSite site = recipeSite;
+            site.field = field->Name();
             Fail(site, "expected " + Expected(field->Type()) + ", found " +
-                           (set == recipe.values.end() ? "nothing" : "null") +
-                           " (the field is required)");
+                           (set ? "null" : "nothing") + " (the field is required)");
         }
-    }
-}
-
-void CheckNode(const TemplateNode& node, const std::string& file, const std::string& path) {
-    for (const ComponentRecipe& recipe : node.components) {
-        CheckRecipe(recipe, {file, path});
-    }
-    for (const TemplateNode& child : node.children) {
-        CheckNode(child, file, path + "/" + child.name);
     }
 }
 
 }  // namespace
 
 void CheckRequiredFields(const ObjectTemplate& loaded) {
-    CheckNode(loaded.Root(), loaded.Name(), loaded.Root().name);
+    ForEachRecipe(loaded, [](const TemplateNode&, const ComponentRecipe& recipe,
+                             const DataSite& site) { CheckRecipe(recipe, site); });
 }
 
 }  // namespace Platform
