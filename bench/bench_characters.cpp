@@ -4,6 +4,7 @@
 // onto the body. Measured against the floor of sampling the same keys into a flat array of
 // poses. The physics that would move the ragdolls is left out: a sway poses them by code,
 // and is measured on its own so it can be taken off the frame's figure.
+#include "bench/FlatPoseFloor.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/IKSolveSystem.h"
@@ -15,9 +16,6 @@
 
 namespace {
 
-using Platform::BonePose;
-using Platform::BoneTrack;
-using Platform::ClipPtr;
 using Testing::CharacterPipelineScene;
 using Testing::RagdollHand;
 
@@ -91,31 +89,8 @@ BENCHMARK(BM_PipelineSolveStep);
 // pose into an array of poses with the same time keeping, with no scene, transforms or
 // bindings. The same loop as the animation benchmark's, over this crowd's clip.
 void BM_FlatPoseSampling(benchmark::State& state) {
-    const ClipPtr walk = Testing::PipelineClip("Walk", 1.0f, 1.0f);
-    const std::size_t bones = walk->Tracks().size();
-    std::vector<BonePose> from(bones * Characters);
-    std::vector<BonePose> poses(bones * Characters);
-    std::vector<double> times(Characters, 0.0);
-    const auto fade = static_cast<double>(CharacterPipelineScene::EndlessFade);
-    for (auto _ : state) {
-        for (std::size_t c = 0; c < Characters; ++c) {
-            times[c] += static_cast<double>(FrameSeconds);
-            const float clipTime = walk->ClipTime(times[c]);
-            const auto weight = static_cast<float>(times[c] / fade);
-            for (std::size_t b = 0; b < bones; ++b) {
-                const BoneTrack& track = walk->Tracks()[b];
-                const BonePose& start = from[c * bones + b];
-                BonePose& pose = poses[c * bones + b];
-                pose.rotation = Platform::Nlerp(start.rotation, track.RotationAt(clipTime), weight);
-                if (track.HasPositions()) {
-                    pose.position =
-                        start.position + (track.PositionAt(clipTime) - start.position) * weight;
-                }
-            }
-        }
-        benchmark::ClobberMemory();
-    }
-    benchmark::DoNotOptimize(poses.front().rotation);
+    Bench::SampleIntoFlatPoses(state, *Testing::PipelineClip("Walk", 1.0f, 1.0f), Characters,
+                               FrameSeconds, CharacterPipelineScene::EndlessFade);
     PerCharacter(state);
 }
 BENCHMARK(BM_FlatPoseSampling);

@@ -31,7 +31,7 @@ protected:
                                               Testing::YawClip("Hold", 1.0f, true, 10.0f)}) {
             clips.push_back({clip});
         }
-        Testing::AddBone(root, "Hips");
+        Testing::AddPath(root, "Hips");
         root.components.push_back(Testing::Recipe("Animator", {{"_clips", {std::move(clips)}}}));
         root.components.push_back(
             Testing::Recipe("AnimationControl", {{"_animator", {Platform::NodeLink{0}}}}));

@@ -7,6 +7,7 @@
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/Scene.h"
 #include "squad/RagdollMapper.h"
+#include "tests/support/SwingClip.h"
 #include "tests/support/TemplateTreeBuilder.h"
 
 #include <cmath>
@@ -40,24 +41,7 @@ inline const std::vector<std::string>& PipelineBonePaths() {
 
 // Keyed 30 times a second like an exported clip: every bone swings, the hips bob and travel.
 inline Platform::ClipPtr PipelineClip(const std::string& name, float length, float phase) {
-    std::vector<Platform::BoneTrack> tracks;
-    const int keys = static_cast<int>(length * 30.0f) + 1;
-    const std::vector<std::string>& paths = PipelineBonePaths();
-    for (std::size_t b = 0; b < paths.size(); ++b) {
-        Platform::BoneTrack track{paths[b], {}, {}};
-        for (int k = 0; k < keys; ++k) {
-            const float time = length * static_cast<float>(k) / static_cast<float>(keys - 1);
-            const float swing =
-                30.0f * std::sin(6.2831853f * time / length + phase + static_cast<float>(b));
-            track.rotations.push_back({time, Platform::EulerDegrees({swing, 0.5f * swing, 0})});
-            if (b == 0) {
-                track.positions.push_back({time, Platform::Vec3{0, 1.0f + 0.001f * swing, time}});
-            }
-        }
-        tracks.push_back(std::move(track));
-    }
-    return std::make_shared<const Platform::AnimationClip>(name + ".json", name, length, true,
-                                                           std::move(tracks));
+    return SwingClip(name, length, phase, PipelineBonePaths());
 }
 
 // Calls the mapper the way a soldier does: set up on the first frame with mapping on, then

@@ -14,6 +14,25 @@
 
 namespace Testing {
 
+// The node at `path` (names joined by '/') below `root`, made with any missing parents;
+// nodes already there are reused.
+inline Platform::TemplateNode& AddPath(Platform::TemplateNode& root, std::string_view path) {
+    Platform::TemplateNode* at = &root;
+    while (!path.empty()) {
+        const auto slash = path.find('/');
+        const std::string name{path.substr(0, slash)};
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        auto child = std::find_if(at->children.begin(), at->children.end(),
+                                  [&name](const auto& c) { return c.name == name; });
+        if (child == at->children.end()) {
+            at->children.push_back({.name = name});
+            child = at->children.end() - 1;
+        }
+        at = &*child;
+    }
+    return *at;
+}
+
 // A template tree built in code. Node links are depth-first indices, so objects are all
 // placed first and linked afterwards.
 class TemplateTreeBuilder {
@@ -21,22 +40,7 @@ public:
     explicit TemplateTreeBuilder(std::string name) : _root{.name = std::move(name)} {}
 
     // The node at `path` below the root, made (with any missing parents) if need be.
-    Platform::TemplateNode& At(std::string_view path) {
-        Platform::TemplateNode* at = &_root;
-        while (!path.empty()) {
-            const auto slash = path.find('/');
-            const std::string name{path.substr(0, slash)};
-            path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-            auto child = std::find_if(at->children.begin(), at->children.end(),
-                                      [&name](const auto& c) { return c.name == name; });
-            if (child == at->children.end()) {
-                at->children.push_back({.name = name});
-                child = at->children.end() - 1;
-            }
-            at = &*child;
-        }
-        return *at;
-    }
+    Platform::TemplateNode& At(std::string_view path) { return AddPath(_root, path); }
     void Place(std::string_view path, Platform::Vec3 localPosition) {
         At(path).localPosition = localPosition;
     }

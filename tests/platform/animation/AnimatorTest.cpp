@@ -267,7 +267,7 @@ TEST_F(AnimatorTest, AnAfterUpdateCallSeesThePoseOfItsOwnFrame) {
 
 TEST_F(AnimatorTest, ABonePathThatNamesNoObjectIsSkippedWithOneLine) {
     Platform::TemplateNode root{.name = "Character"};
-    Testing::AddBone(root, "Hips");
+    Testing::AddPath(root, "Hips");
     const auto clip =
         MakeClip("Wave", 1.0f, true,
                  {{"Tail", {Turn(0.0f, {0, 30, 0})}, {}}, {"Hips", {Turn(0.0f, {0, 60, 0})}, {}}});

@@ -4,6 +4,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "tests/support/ComponentRecipes.h"
+#include "tests/support/TemplateTreeBuilder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,24 +70,6 @@ inline Platform::ClipPtr HumanoidClip(std::string name, float length, bool loop,
     return MakeClip(std::move(name), length, loop, std::move(tracks));
 }
 
-// Adds the objects along `path` below `root`, reusing those already there.
-inline Platform::TemplateNode& AddBone(Platform::TemplateNode& root, std::string_view path) {
-    Platform::TemplateNode* at = &root;
-    while (!path.empty()) {
-        const auto slash = path.find('/');
-        const std::string name{path.substr(0, slash)};
-        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-        auto child = std::find_if(at->children.begin(), at->children.end(),
-                                  [&name](const auto& c) { return c.name == name; });
-        if (child == at->children.end()) {
-            at->children.push_back({.name = name});
-            child = at->children.end() - 1;
-        }
-        at = &*child;
-    }
-    return *at;
-}
-
 struct CharacterSetup {
     std::vector<Platform::ClipPtr> clips;
     std::string defaultState = {};
@@ -100,7 +83,7 @@ inline std::shared_ptr<const Platform::ObjectTemplate> MakeCharacter(const Chara
     for (const Platform::ClipPtr& clip : setup.clips) {
         clips.push_back({clip});
         for (const Platform::BoneTrack& track : clip->Tracks()) {
-            AddBone(root, track.path);
+            AddPath(root, track.path);
         }
     }
     root.components.push_back(Recipe("Animator", {{"_clips", {std::move(clips)}},
