@@ -6,21 +6,18 @@
 #include "platform/time/FrameClock.h"
 #include "tests/platform/data/LoaderTestSupport.h"
 #include "tests/support/SceneFixture.h"
+#include "tests/support/ZigZagFlight.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <ostream>
-#include <span>
 #include <string>
 
 namespace {
 
 using namespace Platform;
 using Skyhoist::LadderChain;
-
-// The player's default speed, in world units per second.
-constexpr float FlightSpeed = 5.0f;
 
 // A rope ladder as a level authors it: light rungs hinged about x, half way
 // to the rung above, under the helicopter's kinematic ladder root. The drag
@@ -54,26 +51,13 @@ constexpr const char* HelicopterData = R"({
   }]
 })";
 
-// A straight stretch of flight; the next one starts at once, at full speed.
-struct Leg {
-    Vec3 direction;
-    float seconds;
-};
-
-// Reversals along x and z and across the diagonals, at uneven intervals.
-constexpr Leg ZigZag[] = {
-    {{1.0f, 0.0f, 0.0f}, 1.0f},   {{-1.0f, 0.0f, 0.0f}, 1.5f}, {{1.0f, 0.0f, 0.0f}, 0.5f},
-    {{0.0f, 0.0f, 1.0f}, 1.2f},   {{0.0f, 0.0f, -1.0f}, 0.7f}, {{0.6f, 0.0f, 0.8f}, 1.3f},
-    {{-0.6f, 0.0f, -0.8f}, 0.6f}, {{-0.8f, 0.0f, 0.6f}, 0.9f}, {{0.8f, 0.0f, -0.6f}, 1.1f},
-};
-
 // Before each physics step, measures the shown rungs' joints as the last step
 // left them, then moves the ladder root the way the player's drag moves the
 // helicopter.
 class LadderFlight : public Component {
 public:
-    LadderFlight(LadderChain& ladder, std::span<const Leg> legs)
-        : _ladder(ladder), _legs(legs), _rungOffset{0.0f, ladder.LadderPartYOffset(), 0.0f} {}
+    explicit LadderFlight(LadderChain& ladder)
+        : _ladder(ladder), _rungOffset{0.0f, ladder.LadderPartYOffset(), 0.0f} {}
 
     void StartMeasuring() { _measuring = true; }
     void StartFlying() { _flying = true; }
@@ -120,25 +104,16 @@ private:
     }
 
     void Fly(float step) {
-        _legTime += step;
-        if (_legTime >= _legs[_leg].seconds) {
-            _legTime -= _legs[_leg].seconds;
-            _leg = (_leg + 1) % _legs.size();
-        }
-        _position += _legs[_leg].direction * (FlightSpeed * step);
-        Rung(0).GetSceneObject().GetComponent<RigidBody>()->MovePosition(_position);
+        Rung(0).GetSceneObject().GetComponent<RigidBody>()->MovePosition(_path.Advance(step));
     }
 
     Transform& Rung(int index) const { return *_ladder.GetLadderPartTransform(index); }
 
     LadderChain& _ladder;
-    std::span<const Leg> _legs;
     Vec3 _rungOffset;
     bool _measuring = false;
     bool _flying = false;
-    std::size_t _leg = 0;
-    float _legTime = 0.0f;
-    Vec3 _position = Rung(0).GetPosition();
+    Testing::ZigZagFlight _path{Rung(0).GetPosition()};
 };
 
 // Where the ladder comes from: the data above, or a shipped helicopter, whose own
@@ -156,7 +131,7 @@ protected:
     LadderSwingTest() {
         SceneObject& helicopter = MakeHelicopter();
         ladder = helicopter.GetComponent<LadderChain>();
-        flight = &helicopter.AddComponent<LadderFlight>(*ladder, ZigZag);
+        flight = &helicopter.AddComponent<LadderFlight>(*ladder);
         rungSpacing = std::abs(ladder->LadderPartYOffset());
         rungCount = ladder->LadderPartCount();
     }

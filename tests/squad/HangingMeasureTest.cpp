@@ -11,9 +11,9 @@
 #include "squad/AnimationControl.h"
 #include "squad/RagdollMapper.h"
 #include "tests/support/SceneFixture.h"
+#include "tests/support/ZigZagFlight.h"
 
 #include <algorithm>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -24,24 +24,10 @@ using Skyhoist::AnimationControl;
 using Skyhoist::LadderChain;
 using Skyhoist::RagdollMapper;
 
-// The player's default speed, in world units per second.
-constexpr float FlightSpeed = 5.0f;
 // The soldier hangs from the lowest shown rung, so no rung below swings into it.
 constexpr int HoldingRung = 9;
 // Where the wrist hangs under the rung's middle: low enough that the fist clears it.
 constexpr Vec3 GripOffset{0.0f, -0.14f, 0.0f};
-
-struct Leg {
-    Vec3 direction;
-    float seconds;
-};
-
-// Full-speed reversals along x and z and across the diagonals, at uneven intervals.
-constexpr Leg ZigZag[] = {
-    {{1.0f, 0.0f, 0.0f}, 1.0f},   {{-1.0f, 0.0f, 0.0f}, 1.5f}, {{1.0f, 0.0f, 0.0f}, 0.5f},
-    {{0.0f, 0.0f, 1.0f}, 1.2f},   {{0.0f, 0.0f, -1.0f}, 0.7f}, {{0.6f, 0.0f, 0.8f}, 1.3f},
-    {{-0.6f, 0.0f, -0.8f}, 0.6f}, {{-0.8f, 0.0f, 0.6f}, 0.9f}, {{0.8f, 0.0f, -0.6f}, 1.1f},
-};
 
 // Every physics step: moves the helicopter's body along the zig-zag, then takes the
 // anchor that holds the ragdoll's hand to the rung, as the soldier does.
@@ -51,7 +37,7 @@ public:
         : _body(helicopterBody),
           _rung(rung),
           _anchor(anchor),
-          _position(helicopterBody.GetTransform().GetPosition()) {}
+          _path(helicopterBody.GetTransform().GetPosition()) {}
 
     void StartFlying() { _flying = true; }
 
@@ -65,23 +51,13 @@ protected:
     }
 
 private:
-    void Fly(float step) {
-        _legTime += step;
-        if (_legTime >= ZigZag[_leg].seconds) {
-            _legTime -= ZigZag[_leg].seconds;
-            _leg = (_leg + 1) % std::size(ZigZag);
-        }
-        _position += ZigZag[_leg].direction * (FlightSpeed * step);
-        _body.MovePosition(_position);
-    }
+    void Fly(float step) { _body.MovePosition(_path.Advance(step)); }
 
     RigidBody& _body;
     const Transform& _rung;
     RigidBody& _anchor;
-    Vec3 _position;
+    Testing::ZigZagFlight _path;
     bool _flying = false;
-    std::size_t _leg = 0;
-    float _legTime = 0.0f;
 };
 
 // The soldier's part in hanging: the mapper set up on the first frame and switched on,
