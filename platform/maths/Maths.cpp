@@ -229,10 +229,4 @@ Vec3 TransformPoint(const Mat4& matrix, Vec3 point) {
     return Vec3{matrix * glm::vec4{point, 1.0f}};
 }
 
-bool IsFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-bool IsFinite(Quat q) {
-    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
-}
-
 }  // namespace Platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -95,8 +96,13 @@ Mat4 TRS(Vec3 position, Quat rotation, Vec3 scale);
 // Affine transform of a point: no division by w.
 Vec3 TransformPoint(const Mat4& matrix, Vec3 point);
 
-// False if any component is NaN or infinite.
-bool IsFinite(Vec3 v);
-bool IsFinite(Quat q);
+// False if any component is NaN or infinite. Inline: every pose write and every body's
+// write-back asks, many times a frame.
+inline bool IsFinite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+inline bool IsFinite(Quat q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
 
 }  // namespace Platform
