@@ -20,6 +20,7 @@ void FullBodyIK::DeclareFields(FieldDeclarations<FullBodyIK>& fields) {
     fields.Add("_positionWeight", &FullBodyIK::_positionWeight).Range(0.0f, 1.0f);
     fields.Add("_bodyPull", &FullBodyIK::_bodyPull).Range(0.0f, 1.0f);
     fields.Add("_maxBodyPull", &FullBodyIK::_maxBodyPull).Range(0.0f, 10.0f);
+    fields.Add("_maxChestLean", &FullBodyIK::_maxChestLean).Range(0.0f, 90.0f);
     fields.Add("_pelvis", &FullBodyIK::_pelvis).Required();
     fields.Add("_spine", &FullBodyIK::_spine).Required();
     fields.Add("_head", &FullBodyIK::_head);
@@ -45,12 +46,6 @@ FullBodyIKEffector& FullBodyIK::GetEffector(Effector effector) {
 
 const FullBodyIKEffector& FullBodyIK::GetEffector(Effector effector) const {
     return const_cast<FullBodyIK&>(*this).GetEffector(effector);
-}
-
-Transform* FullBodyIK::GetBone(Bone bone) const {
-    const auto index = static_cast<std::size_t>(bone);
-    assert(index < BoneFields.size() && "GetBone: not a FullBodyIK::Bone");
-    return index < BoneFields.size() ? (this->*BoneFields[index]).Get() : nullptr;
 }
 
 void FullBodyIK::SetBone(Bone bone, Transform* transform) {

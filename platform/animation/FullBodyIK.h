@@ -5,7 +5,9 @@
 #include "platform/fields/ComponentType.h"
 #include "platform/scene/Ref.h"
 
+#include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <vector>
 
@@ -20,7 +22,8 @@ namespace Platform {
 //    effectors, and, by `_bodyPull` of the distance they lie out of reach, toward the hand
 //    and foot goals; the shift is at most `_maxBodyPull` leg lengths.
 // 3. The shoulder effectors turn the chest (the spine bone) so the shoulders swing toward
-//    them; the head keeps its world rotation.
+//    them; then a hand goal still out of reach leans the chest just far enough for the arm
+//    to reach it, by at most `_maxChestLean` degrees. The head keeps its world rotation.
 // 4. Each limb (upper arm, forearm, hand; thigh, calf, foot) solves analytically for the
 //    point `w` of the way from where its tip is to its goal, w being the effector's
 //    effective weight, bending toward its current bend (a straight limb bends elbows back,
@@ -69,7 +72,17 @@ public:
     float PositionWeight() const { return _positionWeight; }
     void SetPositionWeight(float weight) { _positionWeight = Clamp01(weight); }
 
-    Transform* GetBone(Bone bone) const;
+    // How far the body helps a hand or foot that cannot reach: the pelvis's share of the
+    // distance (0 to 1), and the chest's greatest lean in degrees (0 to 90).
+    void SetBodyPull(float share) { _bodyPull = Clamp01(share); }
+    void SetMaxChestLean(float degrees) { _maxChestLean = std::clamp(degrees, 0.0f, 90.0f); }
+
+    // Inline: the solver asks for its bones many times a solve.
+    Transform* GetBone(Bone bone) const {
+        const auto index = static_cast<std::size_t>(bone);
+        assert(index < BoneFields.size() && "GetBone: not a FullBodyIK::Bone");
+        return index < BoneFields.size() ? (this->*BoneFields[index]).Get() : nullptr;
+    }
     void SetBone(Bone bone, Transform* transform);
     Transform* Pelvis() const { return GetBone(Bone::Pelvis); }
     Transform* LeftUpperArm() const { return GetBone(Bone::LeftUpperArm); }
@@ -98,11 +111,14 @@ private:
     Vec3 ReachPull() const;
     float LegLength() const;
     void TurnChest();
+    void ReachWithChest();
+    void LeanChestToward(const Limb& limb);
     void SolveLimb(const Limb& limb);
 
     float _positionWeight = 1.0f;
     float _bodyPull = 0.5f;
     float _maxBodyPull = 0.5f;
+    float _maxChestLean = 30.0f;
     Ref<Transform> _pelvis;
     Ref<Transform> _spine;
     Ref<Transform> _head;

@@ -4,6 +4,9 @@
 #include "platform/animation/TwoBoneIK.h"
 #include "platform/scene/Transform.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Platform {
 
 struct FullBodyIK::Limb {
@@ -42,6 +45,7 @@ void FullBodyIK::Solve() {
     TurnBody();
     ShiftBody();
     TurnChest();
+    ReachWithChest();
     for (const Limb& limb : Limbs) {
         SolveLimb(limb);
     }
@@ -146,6 +150,11 @@ void FullBodyIK::TurnChest() {
 }
 
 void FullBodyIK::SolveLimb(const Limb& limb) {
+    const float reachWeight = PositionWeightOf(limb.goal);
+    const float turnWeight = RotationWeightOf(limb.goal);
+    if (reachWeight <= 0.0f && turnWeight <= 0.0f) {
+        return;  // most limbs, most frames: no goal
+    }
     Transform* root = GetBone(limb.root);
     Transform* mid = GetBone(limb.mid);
     Transform* tip = GetBone(limb.tip);
@@ -153,7 +162,6 @@ void FullBodyIK::SolveLimb(const Limb& limb) {
         return;
     }
     const FullBodyIKEffector& goal = GetEffector(limb.goal);
-    const float reachWeight = PositionWeightOf(limb.goal);
     if (reachWeight > 0.0f) {
         const Vec3 rootPosition = root->GetPosition();
         const Vec3 midPosition = mid->GetPosition();
@@ -164,9 +172,57 @@ void FullBodyIK::SolveLimb(const Limb& limb) {
         TwoBoneIK::Apply(*root, *mid, *tip,
                          TwoBoneIK::Solve(rootPosition, midPosition, tipPosition, aim, bend));
     }
-    const float turnWeight = RotationWeightOf(limb.goal);
     if (turnWeight > 0.0f) {
         tip->SetRotation(Slerp(tip->GetRotation(), GoalRotation(limb.goal), turnWeight));
+    }
+}
+
+// Hanging by one hand, the arm alone may not reach where the hand is held: the chest
+// leans so the shoulder comes just close enough, as a body bends its side to reach up.
+void FullBodyIK::ReachWithChest() {
+    if (_maxChestLean <= 0.0f || !GetBone(Bone::Spine)) {
+        return;
+    }
+    LeanChestToward(Limbs[0]);
+    LeanChestToward(Limbs[1]);
+}
+
+void FullBodyIK::LeanChestToward(const Limb& limb) {
+    Transform& chest = *GetBone(Bone::Spine);
+    const Transform* root = GetBone(limb.root);
+    const Transform* mid = GetBone(limb.mid);
+    const Transform* tip = GetBone(limb.tip);
+    const float weight = PositionWeightOf(limb.goal);
+    if (weight <= 0.0f || !root || !mid || !tip) {
+        return;
+    }
+    const Vec3 center = chest.GetPosition();
+    const Vec3 toShoulder = root->GetPosition() - center;
+    const Vec3 toGoal = GetEffector(limb.goal).position - center;
+    const float reach = LimbLength(*root, *mid, *tip);
+    const float shoulder = glm::length(toShoulder);
+    const float goal = glm::length(toGoal);
+    const Vec3 axis = glm::cross(toShoulder, toGoal);
+    if (glm::length(GetEffector(limb.goal).position - root->GetPosition()) <= reach ||
+        shoulder <= 0.0f || goal <= 0.0f || glm::length(axis) <= 1e-6f * shoulder * goal) {
+        return;
+    }
+    // The angle between shoulder and goal, seen from the chest, at which the arm just
+    // reaches; 0 when it cannot reach even leaning straight at the goal.
+    const float reachedCos =
+        std::clamp((shoulder * shoulder + goal * goal - reach * reach) / (2.0f * shoulder * goal),
+                   -1.0f, 1.0f);
+    const float nowCos = std::clamp(glm::dot(toShoulder, toGoal) / (shoulder * goal), -1.0f, 1.0f);
+    const float lean =
+        std::min(std::acos(nowCos) - std::acos(reachedCos), _maxChestLean * Deg2Rad) * weight;
+    if (!(lean > 0.0f)) {
+        return;
+    }
+    Transform* head = GetBone(Bone::Head);
+    const Quat headRotation = head ? head->GetRotation() : Quat{};
+    chest.SetRotation(glm::angleAxis(lean, glm::normalize(axis)) * chest.GetRotation());
+    if (head) {
+        head->SetRotation(headRotation);
     }
 }
 

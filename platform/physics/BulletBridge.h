@@ -49,10 +49,15 @@ struct BodyState {
     Quat syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool hasTarget = false;
     btTransform target = btTransform::getIdentity();
+    // Which grip last moved this body after a step (see JointProjection.h).
+    unsigned gripMark = 0;
 };
 
 struct JointState {
     std::unique_ptr<btTypedConstraint> constraint;
+    // The pivot in each body's frame, taken when the constraint is made.
+    btVector3 pivotInA{0.0f, 0.0f, 0.0f};
+    btVector3 pivotInB{0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace Platform
@@ -76,6 +81,8 @@ struct WorldState {
     std::vector<Collider*> standAlone;
     std::vector<Joint*> joints;
     // Whether the first body or joint past its ceiling has been logged.
+    // Counts the grips closed after steps; a body carries the last one that moved it.
+    unsigned gripCount = 0;
     bool bodyCeilingReported = false;
     bool jointCeilingReported = false;
 };

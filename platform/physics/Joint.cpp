@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <utility>
 
 namespace Platform {
 
@@ -18,25 +17,6 @@ SKYHOIST_REGISTER_COMPONENT(FixedJoint, "FixedJoint");
 SKYHOIST_REGISTER_COMPONENT(ConeTwistJoint, "ConeTwistJoint");
 
 namespace {
-
-// The joint's frame on each body, as the constraint holds them.
-std::pair<btTransform, btTransform> FramesOf(const btTypedConstraint& constraint,
-                                             Joint::Kind kind) {
-    switch (kind) {
-        case Joint::Kind::Hinge: {
-            const auto& hinge = static_cast<const btHingeConstraint&>(constraint);
-            return {hinge.getAFrame(), hinge.getBFrame()};
-        }
-        case Joint::Kind::ConeTwist: {
-            const auto& cone = static_cast<const btConeTwistConstraint&>(constraint);
-            return {cone.getAFrame(), cone.getBFrame()};
-        }
-        case Joint::Kind::Fixed:
-            break;
-    }
-    const auto& fixed = static_cast<const btGeneric6DofSpring2Constraint&>(constraint);
-    return {fixed.getFrameOffsetA(), fixed.getFrameOffsetB()};
-}
 
 [[maybe_unused]] bool IsLimit(float degrees) { return degrees >= 0.0f && degrees <= 180.0f; }
 
@@ -75,9 +55,8 @@ float Joint::AnchorError() const {
     if (!constraint) {
         return 0.0f;
     }
-    const auto [frameA, frameB] = FramesOf(*constraint, GetKind());
-    const btVector3 onA = constraint->getRigidBodyA().getWorldTransform() * frameA.getOrigin();
-    const btVector3 onB = constraint->getRigidBodyB().getWorldTransform() * frameB.getOrigin();
+    const btVector3 onA = constraint->getRigidBodyA().getWorldTransform() * _state->pivotInA;
+    const btVector3 onB = constraint->getRigidBodyB().getWorldTransform() * _state->pivotInB;
     return onA.distance(onB);
 }
 

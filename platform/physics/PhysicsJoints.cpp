@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Platform {
 namespace {
@@ -95,6 +96,25 @@ std::unique_ptr<btTypedConstraint> MakeConstraint(const Joint& joint, btRigidBod
     return MakeFixed(a, b);
 }
 
+// The joint's frame on each body, as the constraint holds them.
+std::pair<btTransform, btTransform> FramesOf(const btTypedConstraint& constraint,
+                                             Joint::Kind kind) {
+    switch (kind) {
+        case Joint::Kind::Hinge: {
+            const auto& hinge = static_cast<const btHingeConstraint&>(constraint);
+            return {hinge.getAFrame(), hinge.getBFrame()};
+        }
+        case Joint::Kind::ConeTwist: {
+            const auto& cone = static_cast<const btConeTwistConstraint&>(constraint);
+            return {cone.getAFrame(), cone.getBFrame()};
+        }
+        case Joint::Kind::Fixed:
+            break;
+    }
+    const auto& fixed = static_cast<const btGeneric6DofSpring2Constraint&>(constraint);
+    return {fixed.getFrameOffsetA(), fixed.getFrameOffsetB()};
+}
+
 btRigidBody* BulletBodyOf(const RigidBody* body) {
     return body && body->State() ? body->State()->body.get() : nullptr;
 }
@@ -136,6 +156,9 @@ void PhysicsWorld::BuildPendingJoints() {
             SyncBody(*connected);
         }
         constraint = MakeConstraint(*joint, *a, b);
+        const auto [frameA, frameB] = FramesOf(*constraint, joint->GetKind());
+        joint->State().pivotInA = frameA.getOrigin();
+        joint->State().pivotInB = frameB.getOrigin();
         for (btRigidBody* body : {a, b}) {
             if (body && !body->isStaticOrKinematicObject()) {
                 body->setActivationState(DISABLE_DEACTIVATION);

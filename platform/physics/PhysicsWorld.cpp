@@ -3,6 +3,7 @@
 #include "platform/diagnostics/DebugLog.h"
 #include "platform/physics/BulletBridge.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/JointProjection.h"
 #include "platform/physics/PhysicsCeilings.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/Scene.h"
@@ -107,14 +108,20 @@ void PhysicsWorld::SyncBeforeStep() {
     }
 }
 
+// Kinematic bodies reach their targets first, so the joints close on where they end
+// the step rather than where they started it.
 void PhysicsWorld::SyncAfterStep() {
     for (RigidBody* body : _state->bodies) {
         BodyState& b = *body->State();
         if (b.hasTarget) {
             Place(*b.body, b.target);
             _state->world.updateSingleAabb(b.body.get());
-            b.hasTarget = false;
-        } else if (!body->IsDynamic() || !b.body->isActive()) {
+        }
+    }
+    CloseJointPivots(*_state);
+    for (RigidBody* body : _state->bodies) {
+        BodyState& b = *body->State();
+        if (!std::exchange(b.hasTarget, false) && (!body->IsDynamic() || !b.body->isActive())) {
             continue;
         }
         if (!HoldIfNonFinite(*body)) {

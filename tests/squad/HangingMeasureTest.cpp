@@ -224,23 +224,16 @@ protected:
     int measuredFrames = 0;
 };
 
-// Hanging by one hand through the flight, the animated body stays on the ragdoll's pelvis,
-// no joint lets go, and nothing turns to NaN.
-TEST_F(HangingMeasureTest, TheAnimatedBodyFollowsTheSwingingRagdoll) {
+// Hanging by one hand through the flight, the ragdoll holds together, the animated body
+// stays on its pelvis and its hand, no joint lets go, and nothing turns to NaN.
+TEST_F(HangingMeasureTest, TheRagdollHoldsTogetherAndTheAnimatedBodyFollowsIt) {
     FlyAMinute();
     EXPECT_LT(worstPelvis, 0.01f);
+    EXPECT_LT(worstHand, 0.01f);
+    EXPECT_LT(worstJointShare, 0.1f);
     EXPECT_EQ(looseJoints, 0);
     EXPECT_EQ(nonFinitePoses, 0);
     EXPECT_EQ(engine.NonFinitePoseCount(), 0);
-}
-
-// Not met yet: at each instant reversal of the flight the ragdoll's arm joints open by up
-// to a fifth of a limb for a step, so the animated hand, which cannot reach that far,
-// falls 0.2 short of the ragdoll's. Kept to measure the fix against.
-TEST_F(HangingMeasureTest, DISABLED_TheRagdollHoldsTogetherAndTheHandStaysOnIt) {
-    FlyAMinute();
-    EXPECT_LT(worstHand, 0.01f);
-    EXPECT_LT(worstJointShare, 0.1f);
 }
 
 }  // namespace

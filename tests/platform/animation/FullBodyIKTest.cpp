@@ -268,6 +268,42 @@ TEST_F(FullBodyIKTest, ShoulderGoalsTurnTheChestAndTheHeadKeepsItsLook) {
     EXPECT_TRUE(SameRotation(body[Bone::Head].GetRotation(), head));
 }
 
+// With the pelvis held (no body pull), a hand goal past the arm's reach leans the chest
+// just enough to meet it, up to the greatest lean, and the head keeps its look.
+TEST_F(FullBodyIKTest, TheChestLeansForAHandGoalJustOutOfReach) {
+    ik.SetBodyPull(0.0f);
+    const Vec3 shoulder = At(Bone::RightUpperArm);
+    const float reach = glm::length(At(Bone::RightForearm) - shoulder) +
+                        glm::length(At(Bone::RightHand) - At(Bone::RightForearm));
+    const Vec3 up = Platform::Normalize(At(Bone::RightHand) - shoulder);
+    struct Case {
+        float beyond;  // past the arm's reach, along the arm
+        float maxLean;
+        bool met;
+    };
+    const Case cases[] = {
+        {0.02f, 30.0f, true}, {0.05f, 30.0f, true}, {0.05f, 0.0f, false}, {3.0f, 30.0f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "beyond " << c.beyond << ", lean " << c.maxLean);
+        ik.SetMaxChestLean(c.maxLean);
+        const Vec3 pelvis = At(Bone::Pelvis);
+        const Quat chest = body[Bone::Spine].GetRotation();
+        const Quat head = body[Bone::Head].GetRotation();
+        const Vec3 goal = shoulder + (reach + c.beyond) * up;
+        Pull(Effector::RightHand, goal, 1.0f);
+        RunFrame();
+        EXPECT_EQ(glm::length(At(Bone::RightHand) - goal) < Millimetre, c.met);
+        EXPECT_TRUE(VecNear(At(Bone::Pelvis), pelvis));
+        const float lean =
+            Degrees(body[Bone::Spine].GetRotation() * Platform::Up, chest * Platform::Up);
+        EXPECT_LE(lean, c.maxLean + 0.01f);
+        EXPECT_TRUE(SameRotation(body[Bone::Head].GetRotation(), head));
+        Pull(Effector::RightHand, {}, 0.0f);
+        RunFrame();  // the animated pose is not reset between cases: stand again
+        body[Bone::Spine].SetRotation(chest);
+    }
+}
+
 TEST_F(FullBodyIKTest, ADisabledSolverBendsNothing) {
     const auto positions = Positions();
     Pull(Effector::RightHand, {0.3f, 1.3f, 0.4f}, 1.0f);

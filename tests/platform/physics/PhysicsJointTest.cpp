@@ -6,8 +6,10 @@
 #include "tests/support/MathsMatchers.h"
 #include "tests/support/SceneFixture.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -85,8 +87,8 @@ TEST_F(PhysicsJointTest, HingeTurnsOnlyAboutItsAxis) {
     EXPECT_GT(std::abs(door.GetTransform().Right().z), 0.2f);
 }
 
-// A door hinged to the world and pushed hard each way stops at its limits, counted from
-// the angle it had when the hinge took hold, whichever way it stood then.
+// A door hinged to the world and pushed hard each way turns no further than its limits,
+// counted from the angle it had when the hinge took hold, whichever way it stood then.
 TEST_F(PhysicsJointTest, HingeLimitsStopTheTurnBothWays) {
     const auto turnAfterPush = [this](float startYaw, float push, bool limited) {
         RigidBody& door = Body({0.0f, 0.0f, 0.0f}, {1.0f, 2.0f, 0.1f}, 1.0f);
@@ -97,10 +99,14 @@ TEST_F(PhysicsJointTest, HingeLimitsStopTheTurnBothWays) {
         hinge.SetLimits(limited, {-15.0f, 25.0f});
         Simulate(1);
         door.AddVelocityChange(start * Vec3{0.0f, 0.0f, push});
-        Simulate(120);
-        const float turn = DeltaAngle(startYaw, door.GetTransform().GetEulerAngles().y);
+        float widest = 0.0f;  // a limit may bounce the door back: what counts is how far it got
+        for (int step = 0; step < 120; ++step) {
+            Simulate(1);
+            const float turn = DeltaAngle(startYaw, door.GetTransform().GetEulerAngles().y);
+            widest = std::abs(turn) > std::abs(widest) ? turn : widest;
+        }
         scene.DestroyImmediate(door.GetSceneObject());
-        return turn;
+        return widest;
     };
     for (const float startYaw : {0.0f, 40.0f}) {
         SCOPED_TRACE(startYaw);
@@ -167,32 +173,76 @@ TEST_F(PhysicsJointTest, JointTakesHoldAtThePoseCodeGaveTheBody) {
 }
 
 // The gap the solver leaves between the two held points, for both kinds.
-TEST_F(PhysicsJointTest, AnchorErrorIsTheDistanceBetweenTheHeldPoints) {
+// A 20 kg crate fixed under a 1 kg link on a kinematic anchor: the light link between an
+// anchor that never gives and a heavy load is where the solver alone lets joints open.
+class HeavyLoadTest : public PhysicsJointTest {
+protected:
+    void SetUp() override {
+        hinge.SetAnchorAndAxis(LinkTop, Right);
+        hinge.SetConnectedBody(&anchor);
+        fixed.SetConnectedBody(&link);
+        Simulate(1);
+    }
+
     RigidBody& anchor = Anchor({0.0f, 9.5f, 0.0f});
     RigidBody& link = Body({0.0f, 9.0f, 0.0f}, {0.2f, 1.0f, 0.2f}, 1.0f);
     HingeJoint& hinge = link.GetSceneObject().AddComponent<HingeJoint>();
-    hinge.SetAnchorAndAxis(LinkTop, Right);
-    hinge.SetConnectedBody(&anchor);
     RigidBody& crate = Body({0.0f, 8.0f, 0.0f}, Vec3{0.3f}, 20.0f);
     FixedJoint& fixed = crate.GetSceneObject().AddComponent<FixedJoint>();
-    fixed.SetConnectedBody(&link);
-    EXPECT_EQ(hinge.AnchorError(), 0.0f);  // not holding yet
-    EXPECT_EQ(fixed.AnchorError(), 0.0f);
+};
 
-    float largest = 0.0f;
-    for (int step = 1; step <= 120; ++step) {
-        const float speed = step <= 60 ? 10.0f : -10.0f;  // an instant reversal
+// Instant reversals at 10 m/s: after every step both joints are closed again.
+TEST_F(HeavyLoadTest, JointsAreClosedAfterEveryStepThroughInstantReversals) {
+    float worstHinge = 0.0f;
+    float worstFixed = 0.0f;
+    for (int step = 1; step <= 240; ++step) {
+        const float speed = (step / 30) % 2 == 0 ? 10.0f : -10.0f;
         anchor.MovePosition(anchor.GetTransform().GetPosition() + Vec3{0.0f, 0.0f, speed * Step});
         Simulate(1);
-        const Vec3 pivot = anchor.GetTransform().GetPosition();
-        EXPECT_NEAR(hinge.AnchorError(),
-                    glm::length(link.GetTransform().TransformPoint(LinkTop) - pivot), 1e-4f);
+        worstHinge = std::max(worstHinge, hinge.AnchorError());
+        worstFixed = std::max(worstFixed, fixed.AnchorError());
+    }
+    EXPECT_LT(worstHinge, 1e-3f);
+    EXPECT_LT(worstFixed, 1e-3f);
+    EXPECT_GT(
+        std::abs(crate.GetTransform().GetPosition().z - anchor.GetTransform().GetPosition().z),
+        0.05f)
+        << "the load swung behind the anchor";
+}
+
+// Falling free, with nothing above that never gives, a crate torn 3 m off its link is
+// measured where it is and comes back over a few steps, not in one jump.
+TEST_F(HeavyLoadTest, AnchorErrorIsTheDistanceBetweenTheHeldPointsOfATornJoint) {
+    hinge.SetEnabled(false);
+    crate.GetTransform().SetPosition(crate.GetTransform().GetPosition() + Vec3{3.0f, 0.0f, 0.0f});
+    std::vector<float> errors;
+    for (int step = 1; step <= 30; ++step) {
+        Simulate(1);
         const Vec3 heldAt = link.GetTransform().TransformPoint({0.0f, -1.0f, 0.0f});
         EXPECT_NEAR(fixed.AnchorError(), glm::length(crate.GetTransform().GetPosition() - heldAt),
                     1e-4f);
-        largest = std::max(largest, hinge.AnchorError());
+        ASSERT_TRUE(IsFinite(crate.GetTransform().GetPosition()));
+        errors.push_back(fixed.AnchorError());
     }
-    EXPECT_GT(largest, 1e-3f) << "the reversal pulled the points apart";
+    EXPECT_GT(errors.front(), 0.5f) << "one step does not snap it back";
+    EXPECT_LT(errors.back(), 0.01f) << "it came back";
+}
+
+// Hanging from the anchor, the same tear is mended at once: everything below a grip is
+// set back on it after the step.
+TEST_F(HeavyLoadTest, ATornJointUnderAGripIsClosedAfterTheStep) {
+    crate.GetTransform().SetPosition(crate.GetTransform().GetPosition() + Vec3{3.0f, 0.0f, 0.0f});
+    Simulate(1);
+    EXPECT_LT(hinge.AnchorError(), 1e-4f);
+    EXPECT_LT(fixed.AnchorError(), 1e-4f);
+}
+
+TEST_F(PhysicsJointTest, AnchorErrorIsZeroUntilTheJointHolds) {
+    RigidBody& link = Body({0.0f, 9.0f, 0.0f}, {0.2f, 1.0f, 0.2f}, 1.0f);
+    HingeJoint& hinge = link.GetSceneObject().AddComponent<HingeJoint>();
+    hinge.SetAnchorAndAxis(LinkTop, Right);
+    EXPECT_FALSE(hinge.IsHolding());
+    EXPECT_EQ(hinge.AnchorError(), 0.0f);
 }
 
 }  // namespace
