@@ -50,25 +50,29 @@ void Engine::RunFrame(float realDeltaSeconds) {
     if (_inputSource) {
         _inputSource->Poll(_clock.FrameCount(), _input);
     }
-    // 2. Physics steps: zero or more of fixed length, before the updates.
-    RunPhysicsSteps();
-    // 3. First-frame calls of components enabled since the last frame.
+    // 2. First-frame calls of components enabled since the last frame, so a bullet made
+    //    and hidden last frame takes part in this frame's first physics step.
     scene.RunFirstFrameCalls();
-    // 4. Per-frame updates.
+    // 3. Physics steps: zero or more of fixed length, before the updates. A component
+    //    enabled during one gets its first-frame call before the next.
+    RunPhysicsSteps();
+    // 4. First-frame calls of components enabled during the physics steps.
+    scene.RunFirstFrameCalls();
+    // 5. Per-frame updates.
     scene.RunUpdates();
-    // 5. Routines and delayed calls.
+    // 6. Routines and delayed calls.
     scene.RunRoutines();
-    // 6. Tweens.
+    // 7. Tweens.
     scene.RunTweenStep();
-    // 7. Animation poses, over whatever the updates and tweens did to the bones.
+    // 8. Animation poses, over whatever the updates and tweens did to the bones.
     scene.RunPoseStep();
-    // 8. After all per-frame updates.
+    // 9. After all per-frame updates.
     scene.RunLateUpdates();
-    // 9. Rigs and IK, so goals set in the after-update calls count this frame.
+    // 10. Rigs and IK, so goals set in the after-update calls count this frame.
     scene.RunSolveStep();
-    // 10. End-of-frame destruction.
+    // 11. End-of-frame destruction.
     scene.EndFrame();
-    // 11. A scene asked for during the frame takes over from the next one.
+    // 12. A scene asked for during the frame takes over from the next one.
     SwitchSceneIfAsked();
 }
 
@@ -99,12 +103,15 @@ void Engine::AdvanceClock(float realDeltaSeconds) {
 void Engine::RunPhysicsSteps() {
     const double step = static_cast<double>(_clock._fixedDeltaTime);
     _physicsTimeOwed += static_cast<double>(_clock._deltaTime);
-    _clock._inPhysicsStep = true;
-    while (_physicsTimeOwed + StepTolerance >= step) {
+    for (bool first = true; _physicsTimeOwed + StepTolerance >= step; first = false) {
         _physicsTimeOwed -= step;
+        if (!first) {
+            _scene->RunFirstFrameCalls();  // outside the step: they see the frame's time
+        }
+        _clock._inPhysicsStep = true;
         _scene->RunPhysicsStep(_clock._fixedDeltaTime);
+        _clock._inPhysicsStep = false;
     }
-    _clock._inPhysicsStep = false;
 }
 
 }  // namespace Platform

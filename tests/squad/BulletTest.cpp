@@ -262,6 +262,24 @@ TEST_F(BulletTest, HiddenBulletTestsNothingUntilShownAgain) {
     EXPECT_TRUE(bullet.IsHit());
 }
 
+// Made and hidden by its shooter before it ever ran, then shown and flown in one update:
+// the next frame's first physics step tests that first unit of flight, so a wall just
+// past it is hit before the second update carries the bullet beyond.
+TEST_F(BulletTest, AShotFromABulletMadeHiddenIsTestedFromItsFirstStep) {
+    bulletObject.SetActive(false);
+    RunFrame();
+    Initialize(60.0f);  // 1 unit a frame
+    DamageLog& target = PlaceTarget(0, 1.5f);
+    const Vec3 aim{0.0f, 0.0f, 100.0f};
+    bullet.ResetAimPosition(aim);
+    bulletObject.SetActive(true);
+    bullet.MoveToAimPosition(aim);
+    RunFrame();
+    bullet.MoveToAimPosition(aim);
+    RunFrame();
+    EXPECT_EQ(target.calls, 1);
+}
+
 // Frames of 1/240 s: a physics step every second frame tests both frames' motion.
 TEST_F(BulletTest, FramesBetweenStepsAreTestedAsOneMotion) {
     constexpr float quarterFrame = 1.0f / 240.0f;

@@ -11,13 +11,14 @@ namespace {
 
 class ComponentMomentsTest : public SceneTest {};
 
-TEST_F(ComponentMomentsTest, NewComponentRunsCreateEnableThenItsFirstFrameBeforeUpdates) {
+TEST_F(ComponentMomentsTest, NewComponentRunsCreateEnableThenItsFirstFrameBeforePhysics) {
     Platform::SceneObject& object = scene.CreateObject("Soldier");
     AddRecorder(object, "a");
     EXPECT_THAT(TakeCalls(), ElementsAre("a.Create", "a.Enable"));
 
     RunFrame();  // 1/60 s buys two physics steps of 1/120 s
-    EXPECT_THAT(TakeCalls(), ElementsAre("a.FirstFrame", "a.Update", "a.LateUpdate"));
+    EXPECT_THAT(TakeCalls(), ElementsAre("a.FirstFrame", "a.PhysicsStep", "a.PhysicsStep",
+                                         "a.Update", "a.LateUpdate"));
 
     RunFrame();
     EXPECT_THAT(TakeCalls(),
@@ -72,7 +73,8 @@ TEST_F(ComponentMomentsTest, DisabledComponentIsCreatedButNotEnabled) {
 
     recorder.SetEnabled(true);
     RunFrame();
-    EXPECT_THAT(TakeCalls(), ElementsAre("t.Enable", "t.FirstFrame", "t.Update", "t.LateUpdate"));
+    EXPECT_THAT(TakeCalls(), ElementsAre("t.Enable", "t.FirstFrame", "t.PhysicsStep",
+                                         "t.PhysicsStep", "t.Update", "t.LateUpdate"));
     EXPECT_TRUE(recorder.IsActiveAndEnabled());
 }
 
@@ -117,9 +119,37 @@ TEST_F(ComponentMomentsTest, ChangesDuringUpdatesTakeEffectSafely) {
     RunFrame();
     // The new recorder starts next frame; the hidden one misses its update.
     EXPECT_THAT(TakeCalls(), ElementsAre("second.Create", "second.Enable", "second.FirstFrame",
-                                         "late.Create", "late.Enable", "second.Disable"));
+                                         "second.PhysicsStep", "second.PhysicsStep", "late.Create",
+                                         "late.Enable", "second.Disable"));
     RunFrame();
-    EXPECT_THAT(TakeCalls(), ElementsAre("late.FirstFrame", "late.Update", "late.LateUpdate"));
+    EXPECT_THAT(TakeCalls(), ElementsAre("late.FirstFrame", "late.PhysicsStep", "late.PhysicsStep",
+                                         "late.Update", "late.LateUpdate"));
+}
+
+// Enables a recorder from its first physics step, as a shooter shows its bullet.
+class StepSpawner : public Platform::Component {
+public:
+    Platform::SceneObject* toShow = nullptr;
+
+protected:
+    void OnPhysicsStep() override {
+        if (toShow && !toShow->IsActiveSelf()) {
+            toShow->SetActive(true);
+        }
+    }
+};
+
+// Shown during the first of two physics steps, it starts before the second, not after the
+// frame's steps are over.
+TEST_F(ComponentMomentsTest, AComponentEnabledInAPhysicsStepStartsBeforeTheNext) {
+    Platform::SceneObject& bullet = scene.CreateObject("Bullet");
+    AddRecorder(bullet, "bullet");
+    bullet.SetActive(false);
+    scene.CreateObject("Shooter").AddComponent<StepSpawner>().toShow = &bullet;
+    TakeCalls();
+    RunFrame();
+    EXPECT_THAT(TakeCalls(), ElementsAre("bullet.Enable", "bullet.FirstFrame", "bullet.PhysicsStep",
+                                         "bullet.Update", "bullet.LateUpdate"));
 }
 
 TEST_F(ComponentMomentsTest, FindsComponentsOnTheObjectItsParentsAndItsChildren) {

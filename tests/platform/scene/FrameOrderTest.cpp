@@ -69,8 +69,9 @@ TEST_F(FrameOrderTest, AFrameRunsItsStepsInOrder) {
     object.AddComponent<Everything>();
 
     RunFrame();
-    EXPECT_THAT(TakeCalls(), ElementsAre("input", "simulate 0.008333", "simulate 0.008333",
-                                         "first frame", "routine", "update dt=0.016667 G", "tweens",
+    EXPECT_THAT(TakeCalls(), ElementsAre("input", "first frame", "routine", "physics dt=0.008333",
+                                         "simulate 0.008333", "physics dt=0.008333",
+                                         "simulate 0.008333", "update dt=0.016667 G", "tweens",
                                          "poses", "late", "solve", "frame end"));
 
     scene.Destroy(object);
