@@ -1,7 +1,7 @@
 // One physics step of the heaviest rig a level holds: a 20-rung hinged ladder
 // under a flying helicopter body, with three 10-part ragdolls hanging from it
-// by their hands. Our step (syncing bodies and objects both ways) against
-// Bullet stepping the same world bare, the limit.
+// by their hands. Our step (syncing bodies and objects both ways, closing the
+// joints) against Bullet flying and stepping the same world bare, the limit.
 #include "platform/physics/BulletBridge.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/FixedJoint.h"
@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -112,9 +113,10 @@ public:
         return farthest;
     }
 
-private:
+    // Where a hand grips, from its rung's centre.
     static constexpr Vec3 HandOffset{0.0f, 0.0f, 0.3f};
 
+private:
     RigidBody& AddRung(Scene& scene, RigidBody& above, int k) {
         SceneObject& rung = scene.CreateObject("Rung");
         rung.GetTransform().SetPosition({0.0f, 20.0f - RungSpacing * static_cast<float>(k), 0.0f});
@@ -169,10 +171,45 @@ void OurStep(benchmark::State& state) {
 }
 BENCHMARK(OurStep);
 
+// The same flight done the plain Bullet way: each step the kinematic helicopter and hand
+// anchors are placed at their new poses (Bullet takes their velocity from the move), then
+// the world steps. No scene objects are read or written.
+class BareFlight {
+public:
+    explicit BareFlight(Rig& rig) : _world(rig.world.State().world) {
+        _helicopter = BulletBody(*rig.helicopter);
+        for (std::size_t i = 0; i < rig.hands.size(); ++i) {
+            _hands.push_back({BulletBody(*rig.hands[i]), BulletBody(*rig.rungs[rig.handRungs[i]])});
+        }
+    }
+
+    void Advance() {
+        const bool right = (_steps++ / 120) % 2 == 0;
+        btTransform pose = _helicopter->getWorldTransform();
+        pose.setOrigin(pose.getOrigin() +
+                       btVector3(right ? FlightSpeed : -FlightSpeed, 0.0f, 0.0f) * Step);
+        _helicopter->setWorldTransform(pose);
+        for (const auto& [hand, rung] : _hands) {
+            btTransform grip = hand->getWorldTransform();
+            grip.setOrigin(rung->getWorldTransform().getOrigin() + ToBullet(Rig::HandOffset));
+            hand->setWorldTransform(grip);
+        }
+        _world.stepSimulation(Step, 0, Step);
+    }
+
+private:
+    static btRigidBody* BulletBody(const RigidBody& body) { return body.State()->body.get(); }
+
+    btDiscreteDynamicsWorld& _world;
+    btRigidBody* _helicopter = nullptr;
+    std::vector<std::pair<btRigidBody*, btRigidBody*>> _hands;  // anchor, the rung it holds
+    int _steps = 0;
+};
+
 void BulletStep(benchmark::State& state) {
-    btDiscreteDynamicsWorld& bare = SharedRig().world.State().world;
+    BareFlight flight(SharedRig());
     for (auto _ : state) {
-        bare.stepSimulation(Step, 0, Step);
+        flight.Advance();
     }
 }
 BENCHMARK(BulletStep);

@@ -37,20 +37,29 @@ void RagdollMapper::DeclareFields(Platform::FieldDeclarations<RagdollMapper>& fi
     fields.Add("_pelvisDownAxis", &RagdollMapper::_pelvisDownAxis).NonZero();
 }
 
-bool RagdollMapper::HasParts() const {
-    return _fullBodyIK.Get() && _fullBodyIK.Get()->Pelvis() && _target.Get() &&
-           _ragdollPartLeftHand.Get() && _ragdollPartRightHand.Get() &&
-           _ragdollPartLeftFoot.Get() && _ragdollPartRightFoot.Get() && _ragdollPartPelvis.Get() &&
-           _ragdollPartBody.Get() && _ragdollPartHead.Get();
+bool RagdollMapper::ResolveParts(Parts& parts) const {
+    parts.fullBodyIK = _fullBodyIK.Get();
+    parts.pelvis = parts.fullBodyIK ? parts.fullBodyIK->Pelvis() : nullptr;
+    parts.target = _target.Get();
+    parts.leftHand = _ragdollPartLeftHand.Get();
+    parts.rightHand = _ragdollPartRightHand.Get();
+    parts.leftFoot = _ragdollPartLeftFoot.Get();
+    parts.rightFoot = _ragdollPartRightFoot.Get();
+    parts.ragdollPelvis = _ragdollPartPelvis.Get();
+    parts.body = _ragdollPartBody.Get();
+    parts.head = _ragdollPartHead.Get();
+    return parts.pelvis && parts.target && parts.leftHand && parts.rightHand && parts.leftFoot &&
+           parts.rightFoot && parts.ragdollPelvis && parts.body && parts.head;
 }
 
 void RagdollMapper::InitializeRagdollMapper() {
     _currentTransform = &GetTransform();
-    if (!HasParts()) {
+    Parts parts;
+    if (!ResolveParts(parts)) {
         return;  // a part destroyed before the first frame: nothing to map
     }
-    Platform::RigidBody& anchor = *_target.Get();
-    Platform::RigidBody& hand = *_ragdollPartRightHand.Get();
+    Platform::RigidBody& anchor = *parts.target;
+    Platform::RigidBody& hand = *parts.rightHand;
     // Joined while the anchor shares the hand's rotation, the joint holds the hand with
     // no turn of its own; turning the anchor back through the physics brings the hand
     // round to the anchor's orientation.
@@ -61,13 +70,13 @@ void RagdollMapper::InitializeRagdollMapper() {
     joint.SetConnectedBody(&hand);
     anchor.MoveRotation(anchorRotation);
 
-    const Transform& pelvis = *_fullBodyIK.Get()->Pelvis();
+    const Transform& pelvis = *parts.pelvis;
     _rootRelativeToPelvis =
-        glm::inverse(_ragdollPartPelvis.Get()->GetRotation()) * _currentTransform->GetRotation();
+        glm::inverse(parts.ragdollPelvis->GetRotation()) * _currentTransform->GetRotation();
     _pelvisToRoot = glm::inverse(pelvis.GetRotation()) *
                     (_currentTransform->GetPosition() - pelvis.GetPosition());
     CaptureRootPose();
-    _fullBodyIK.Get()->SetEnabled(false);
+    parts.fullBodyIK->SetEnabled(false);
 }
 
 void RagdollMapper::RagdollToggle(bool isTurnOn) {
@@ -86,7 +95,8 @@ void RagdollMapper::CaptureRootPose() {
 }
 
 void RagdollMapper::PostUpdateIKBody() {
-    if (!_isUpdateIKBody || !_currentTransform || !HasParts()) {
+    Parts parts;
+    if (!_isUpdateIKBody || !_currentTransform || !ResolveParts(parts)) {
         return;
     }
     if (_masterWeight <= 0.0f) {
@@ -94,16 +104,16 @@ void RagdollMapper::PostUpdateIKBody() {
         return;
     }
     Platform::FullBodyIKEffector& hand =
-        _fullBodyIK.Get()->GetEffector(Platform::FullBodyIK::Effector::RightHand);
+        parts.fullBodyIK->GetEffector(Platform::FullBodyIK::Effector::RightHand);
     hand.positionWeight = _masterWeight;
     hand.rotationWeight = _masterWeight;
-    SwingToRagdollPelvis();
-    SetIKEffector();
-    RotateLimbs();
+    SwingToRagdollPelvis(parts);
+    SetIKEffector(parts);
+    RotateLimbs(parts);
 }
 
-void RagdollMapper::SwingToRagdollPelvis() {
-    const Transform& ragdollPelvis = *_ragdollPartPelvis.Get();
+void RagdollMapper::SwingToRagdollPelvis(const Parts& parts) {
+    const Transform& ragdollPelvis = *parts.ragdollPelvis;
     const Vec3 p = ragdollPelvis.GetPosition();
     const Quat r = ragdollPelvis.GetRotation();
     const Vec3 goalPosition = p + (r * _pelvisToRoot) * _hangingDistanceMultiplier;
@@ -115,27 +125,27 @@ void RagdollMapper::SwingToRagdollPelvis() {
         Platform::Nlerp(_rootTargetRotation, goalRotation, wr));
 }
 
-void RagdollMapper::SetIKEffector() {
-    const Transform& hand = _ragdollPartRightHand.Get()->GetTransform();
+void RagdollMapper::SetIKEffector(const Parts& parts) const {
+    const Transform& hand = parts.rightHand->GetTransform();
     Platform::FullBodyIKEffector& goal =
-        _fullBodyIK.Get()->GetEffector(Platform::FullBodyIK::Effector::RightHand);
+        parts.fullBodyIK->GetEffector(Platform::FullBodyIK::Effector::RightHand);
     goal.position = hand.GetPosition();
     goal.rotation = hand.GetRotation();
 }
 
-void RagdollMapper::RotateLimbs() {
-    Platform::FullBodyIK& ik = *_fullBodyIK.Get();
-    const Vec3 down = ik.Pelvis()->GetRotation() * _pelvisDownAxis;
-    const Vec3 head = _ragdollPartHead.Get()->GetPosition();
-    const Vec3 body = _ragdollPartBody.Get()->GetPosition();
+void RagdollMapper::RotateLimbs(const Parts& parts) const {
+    const Platform::FullBodyIK& ik = *parts.fullBodyIK;
+    const Vec3 down = parts.pelvis->GetRotation() * _pelvisDownAxis;
+    const Vec3 head = parts.head->GetPosition();
+    const Vec3 body = parts.body->GetPosition();
     if (Transform* arm = ik.LeftUpperArm()) {
-        RotateLimb(down, head, _ragdollPartLeftHand.Get()->GetPosition(), *arm);
+        RotateLimb(down, head, parts.leftHand->GetPosition(), *arm);
     }
     if (Transform* thigh = ik.LeftThigh()) {
-        RotateLimb(down, body, _ragdollPartLeftFoot.Get()->GetPosition(), *thigh);
+        RotateLimb(down, body, parts.leftFoot->GetPosition(), *thigh);
     }
     if (Transform* thigh = ik.RightThigh()) {
-        RotateLimb(down, body, _ragdollPartRightFoot.Get()->GetPosition(), *thigh);
+        RotateLimb(down, body, parts.rightFoot->GetPosition(), *thigh);
     }
 }
 

@@ -31,13 +31,28 @@ public:
     static void DeclareFields(Platform::FieldDeclarations<RagdollMapper>& fields);
 
 private:
-    void SwingToRagdollPelvis();
-    void SetIKEffector();
-    void RotateLimbs();
+    // Every part the mapping reads, each checked once a frame.
+    struct Parts {
+        Platform::FullBodyIK* fullBodyIK = nullptr;
+        Platform::Transform* pelvis = nullptr;  // the IK body's
+        Platform::RigidBody* target = nullptr;
+        Platform::Transform* leftHand = nullptr;
+        Platform::RigidBody* rightHand = nullptr;
+        Platform::Transform* leftFoot = nullptr;
+        Platform::Transform* rightFoot = nullptr;
+        Platform::Transform* ragdollPelvis = nullptr;
+        Platform::Transform* body = nullptr;
+        Platform::Transform* head = nullptr;
+    };
+
+    void SwingToRagdollPelvis(const Parts& parts);
+    void SetIKEffector(const Parts& parts) const;
+    void RotateLimbs(const Parts& parts) const;
     void RotateLimb(Platform::Vec3 direction, Platform::Vec3 referencePosition,
                     Platform::Vec3 ragdollLimbPosition, Platform::Transform& iKLimb) const;
     void CaptureRootPose();
-    bool HasParts() const;
+    // False if any part is gone.
+    bool ResolveParts(Parts& parts) const;
 
     Platform::Ref<Platform::FullBodyIK> _fullBodyIK;
     bool _isUpdateIKBody = false;

@@ -50,11 +50,6 @@ bool Approximately(float a, float b) {
     return std::abs(a - b) <= std::max(RelativeTolerance * scale, AbsoluteTolerance);
 }
 
-Vec3 Normalize(Vec3 v) {
-    const float length = glm::length(v);
-    return length < MinNormalizeLength ? Vec3{} : v / length;
-}
-
 Vec2 Normalize(Vec2 v) {
     const float length = glm::length(v);
     return length < MinNormalizeLength ? Vec2{} : v / length;
@@ -150,14 +145,14 @@ Quat FromToRotation(Vec3 from, Vec3 to) {
         return Quat{};
     }
     const Vec3 halfway = a + b;
-    if (glm::length(halfway) < OppositeTolerance) {
+    if (glm::dot(halfway, halfway) < OppositeTolerance * OppositeTolerance) {
         const Vec3 axis = AnyPerpendicular(a);
         return Quat{0.0f, axis.x, axis.y, axis.z};
     }
-    // Rotating by twice the angle to the halfway direction lands exactly on b.
-    const Vec3 h = glm::normalize(halfway);
-    const Vec3 axis = glm::cross(a, h);
-    return glm::normalize(Quat{glm::dot(a, h), axis.x, axis.y, axis.z});
+    // Rotating by twice the angle to the halfway direction lands exactly on b. The halfway
+    // vector's length drops out in the final normalisation, so it is never normalised.
+    const Vec3 axis = glm::cross(a, halfway);
+    return glm::normalize(Quat{glm::dot(a, halfway), axis.x, axis.y, axis.z});
 }
 
 Quat LookRotation(Vec3 forward, Vec3 up) {

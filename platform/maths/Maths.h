@@ -38,7 +38,11 @@ bool Approximately(float a, float b);
 
 // Unit vector; anything shorter than MinNormalizeLength gives zero rather than NaN.
 inline constexpr float MinNormalizeLength = 1e-5f;
-Vec3 Normalize(Vec3 v);
+// Inline: the solvers normalise many directions a frame.
+inline Vec3 Normalize(Vec3 v) {
+    const float length = glm::length(v);
+    return length < MinNormalizeLength ? Vec3{} : v / length;
+}
 Vec2 Normalize(Vec2 v);
 
 // Steps towards target by at most maxDelta and lands exactly on it when closer.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace Platform {
 
@@ -24,9 +25,18 @@ public:
 
     LiveId GetLiveId() const { return _liveId; }
 
-    static bool IsAlive(LiveId id);
+    // Inline: every checked reference asks, many times a frame.
+    static bool IsAlive(LiveId id) {
+        return id.slot < _generations.size() && _generations[id.slot] == id.generation;
+    }
 
 private:
+    // Each slot's generation: odd while its object lives, even once it is freed, so only
+    // the id of a live object matches. Slot 0 is never handed out. Constant-initialised,
+    // so it is there before, and outlives, any object made or freed at start-up or exit.
+    static constinit inline std::vector<std::uint32_t> _generations;
+    static constinit inline std::vector<std::uint32_t> _freeSlots;
+
     LiveId _liveId;
 };
 

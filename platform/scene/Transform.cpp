@@ -7,9 +7,20 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 namespace Platform {
 namespace {
+
+bool IsEven(Vec3 scale) { return scale.x == scale.y && scale.y == scale.z; }
+
+// Most rotations handed in are unit already (a product or blend of unit rotations); those
+// skip the square root and division of normalising, the rest are normalised.
+Quat Unit(Quat q) {
+    constexpr float Slack = 1e-6f;
+    const float lengthSquared = glm::dot(q, q);
+    return std::abs(lengthSquared - 1.0f) <= Slack ? q : glm::normalize(q);
+}
 
 Vec3 SafeDivide(Vec3 value, Vec3 by) {
     auto divide = [](float a, float b) { return b == 0.0f ? a : a / b; };
@@ -22,23 +33,39 @@ LiveId Transform::GetLiveId() const { return _owner.GetLiveId(); }
 
 const Mat4& Transform::GetLocalToWorldMatrix() const {
     RefreshWorld();
+    if (_matrixDirty) {
+        _localToWorld = TRS(_worldPosition, _worldRotation, Vec3{_worldScale});
+        _matrixDirty = false;
+    }
     return _localToWorld;
 }
 
 Mat4 Transform::GetWorldToLocalMatrix() const { return glm::inverse(GetLocalToWorldMatrix()); }
 
-void Transform::RefreshWorld() const {
-    if (!_worldDirty) {
-        return;
-    }
-    const Mat4 local = TRS(_localPosition, _localRotation, _localScale);
-    if (_parent) {
-        _localToWorld = _parent->GetLocalToWorldMatrix() * local;
-        _worldRotation = glm::normalize(_parent->_worldRotation * _localRotation);
-    } else {
-        _localToWorld = local;
+void Transform::ComposeWorld() const {
+    const bool evenLocal = IsEven(_localScale);
+    if (!_parent) {
+        _worldPosition = _localPosition;
         _worldRotation = _localRotation;
+        _worldScale = _localScale.x;
+        if (!evenLocal) {
+            _localToWorld = TRS(_localPosition, _localRotation, _localScale);
+        }
+    } else {
+        _parent->RefreshWorld();
+        const Transform& parent = *_parent;
+        _worldRotation = Unit(parent._worldRotation * _localRotation);
+        if (parent._worldIsEven && evenLocal) {
+            _worldPosition = parent.EvenPoint(_localPosition);
+            _worldScale = parent._worldScale * _localScale.x;
+        } else {
+            _localToWorld =
+                parent.GetLocalToWorldMatrix() * TRS(_localPosition, _localRotation, _localScale);
+            _worldPosition = Vec3{_localToWorld[3]};
+        }
     }
+    _worldIsEven = evenLocal && (!_parent || _parent->_worldIsEven);
+    _matrixDirty = _worldIsEven;
     _worldDirty = false;
 }
 
@@ -47,29 +74,72 @@ void Transform::MarkWorldDirty() {
         return;  // the invariant says every descendant is dirty already
     }
     _worldDirty = true;
+    MarkChildrenDirty();
+}
+
+void Transform::MarkChildrenDirty() {
     for (Transform* child : _children) {
-        child->MarkWorldDirty();
+        if (!child->_worldDirty) {
+            child->MarkWorldDirty();
+        }
     }
 }
 
-Vec3 Transform::GetPosition() const { return Vec3{GetLocalToWorldMatrix()[3]}; }
+void Transform::LocalPoseChanged(bool positionChanged, bool rotationChanged) {
+    if (!positionChanged && !rotationChanged) {
+        return;
+    }
+    if (_worldDirty || !_worldIsEven) {
+        MarkWorldDirty();
+        return;
+    }
+    // Clean, so the parent is clean too: one step of composing brings this one up to date,
+    // and what the write left alone is still right.
+    if (positionChanged) {
+        _worldPosition = _parent ? _parent->EvenPoint(_localPosition) : _localPosition;
+    }
+    if (rotationChanged) {
+        _worldRotation = _parent ? Unit(_parent->_worldRotation * _localRotation) : _localRotation;
+    }
+    _matrixDirty = true;
+    MarkChildrenDirty();
+}
 
 void Transform::SetPosition(Vec3 position) {
     SetLocalPosition(_parent ? _parent->InverseTransformPoint(position) : position);
 }
 
-Quat Transform::GetRotation() const {
-    RefreshWorld();
-    return _worldRotation;
-}
-
 void Transform::SetRotation(Quat rotation) {
-    SetLocalRotation(_parent ? glm::inverse(_parent->GetRotation()) * rotation : rotation);
+    // World rotations are kept unit length, so the conjugate is the inverse.
+    SetLocalRotation(_parent ? glm::conjugate(_parent->GetRotation()) * rotation : rotation);
 }
 
+// One pass for both: the parent is read once and the subtree marked once.
 void Transform::SetPositionAndRotation(Vec3 position, Quat rotation) {
-    SetPosition(position);
-    SetRotation(rotation);
+    Vec3 localPosition = position;
+    Quat localRotation = rotation;
+    if (_parent) {
+        localPosition = _parent->InverseTransformPoint(position);
+        localRotation = glm::conjugate(_parent->_worldRotation) * rotation;
+    }
+    LocalPoseChanged(TakeLocalPosition(localPosition), TakeLocalRotation(localRotation));
+}
+
+bool Transform::TakeLocalPosition(Vec3 position) {
+    if (RefuseNonFinite(position, "position") || position == _localPosition) {
+        return false;
+    }
+    _localPosition = position;
+    return true;
+}
+
+bool Transform::TakeLocalRotation(Quat rotation) {
+    const Quat unit = Unit(rotation);
+    if (RefuseNonFinite(unit, "rotation") || unit == _localRotation) {
+        return false;
+    }
+    _localRotation = unit;
+    return true;
 }
 
 Vec3 Transform::GetEulerAngles() const { return ToEulerDegrees(GetRotation()); }
@@ -77,25 +147,20 @@ Vec3 Transform::GetEulerAngles() const { return ToEulerDegrees(GetRotation()); }
 void Transform::SetEulerAngles(Vec3 degrees) { SetRotation(EulerDegrees(degrees)); }
 
 Vec3 Transform::GetLossyScale() const {
+    RefreshWorld();
+    if (_worldIsEven) {
+        return Vec3{std::abs(_worldScale)};
+    }
     const Mat4& m = GetLocalToWorldMatrix();
     return {glm::length(Vec3{m[0]}), glm::length(Vec3{m[1]}), glm::length(Vec3{m[2]})};
 }
 
 void Transform::SetLocalPosition(Vec3 position) {
-    if (RefuseNonFinite(position, "position")) {
-        return;
-    }
-    _localPosition = position;
-    MarkWorldDirty();
+    LocalPoseChanged(TakeLocalPosition(position), false);
 }
 
 void Transform::SetLocalRotation(Quat rotation) {
-    const Quat normalized = glm::normalize(rotation);
-    if (RefuseNonFinite(normalized, "rotation")) {
-        return;
-    }
-    _localRotation = normalized;
-    MarkWorldDirty();
+    LocalPoseChanged(false, TakeLocalRotation(rotation));
 }
 
 Vec3 Transform::GetLocalEulerAngles() const { return ToEulerDegrees(_localRotation); }
@@ -111,10 +176,20 @@ void Transform::SetLocalScale(Vec3 scale) {
 }
 
 Vec3 Transform::TransformPoint(Vec3 localPoint) const {
-    return Vec3{GetLocalToWorldMatrix() * glm::vec4{localPoint, 1.0f}};
+    RefreshWorld();
+    if (_worldIsEven) {
+        return EvenPoint(localPoint);
+    }
+    return Vec3{_localToWorld * glm::vec4{localPoint, 1.0f}};
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 worldPoint) const {
+    RefreshWorld();
+    // A flat (zero-scale) world has no inverse: the matrix's gives what it gives, and the
+    // pose setters refuse it.
+    if (_worldIsEven && _worldScale != 0.0f) {
+        return (glm::conjugate(_worldRotation) * (worldPoint - _worldPosition)) / _worldScale;
+    }
     return Vec3{GetWorldToLocalMatrix() * glm::vec4{worldPoint, 1.0f}};
 }
 

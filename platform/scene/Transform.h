@@ -13,7 +13,10 @@ class SceneObject;
 
 // Where a scene object is: its pose relative to its parent, and its place in
 // the hierarchy. World values are derived from the parent chain on demand and
-// cached until something above or at this transform changes.
+// cached until something above or at this transform changes. While every scale
+// from here up is even on all three axes (the usual case: bones, props) the world
+// pose is kept as a position, a rotation and one scale, composed without matrices;
+// under an uneven scale, which can skew, it is composed as 4x4 matrices.
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : _owner(owner) {}
@@ -24,9 +27,15 @@ public:
     LiveId GetLiveId() const;
 
     // World pose.
-    Vec3 GetPosition() const;
+    Vec3 GetPosition() const {
+        RefreshWorld();
+        return _worldPosition;
+    }
     void SetPosition(Vec3 position);
-    Quat GetRotation() const;
+    Quat GetRotation() const {
+        RefreshWorld();
+        return _worldRotation;
+    }
     void SetRotation(Quat rotation);
     void SetPositionAndRotation(Vec3 position, Quat rotation);
     Vec3 GetEulerAngles() const;
@@ -89,8 +98,24 @@ private:
     friend class Scene;
 
     void MarkWorldDirty();
+    void MarkChildrenDirty();
     void ReportNonFinite(std::string_view what);
-    void RefreshWorld() const;
+    void RefreshWorld() const {
+        if (_worldDirty) {
+            ComposeWorld();
+        }
+    }
+    void ComposeWorld() const;
+    // A point of this transform's space in the world, for an even world pose.
+    Vec3 EvenPoint(Vec3 localPoint) const {
+        return _worldPosition + _worldRotation * (_worldScale * localPoint);
+    }
+    // Store a new local value unless it is refused or unchanged; true if stored.
+    bool TakeLocalPosition(Vec3 position);
+    bool TakeLocalRotation(Quat rotation);
+    // After local position or rotation writes: updates this transform's cached world pose
+    // in place when it can, else marks it stale; either way its subtree is stale.
+    void LocalPoseChanged(bool positionChanged, bool rotationChanged);
     void Link(Transform* parent, std::size_t index);
     void Unlink();
 
@@ -104,10 +129,18 @@ private:
 
     bool _nonFiniteReported = false;
 
-    // Invariant: a dirty transform has only dirty descendants.
+    // Invariant: a dirty transform has only dirty descendants, so a clean one has only
+    // clean ancestors.
     mutable bool _worldDirty = true;
-    mutable Mat4 _localToWorld{1.0f};
+    // Valid while clean: whether the world pose is exactly position, rotation and the one
+    // scale below; if not, the matrix is the truth and is always up to date.
+    mutable bool _worldIsEven = true;
+    // With an even world pose the matrix is built only when asked for.
+    mutable bool _matrixDirty = true;
+    mutable float _worldScale = 1.0f;
+    mutable Vec3 _worldPosition{0.0f};
     mutable Quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable Mat4 _localToWorld{1.0f};
 };
 
 }  // namespace Platform

@@ -82,6 +82,10 @@ TEST_F(NonFinitePoseTest, EverySetterKeepsTheLastFinitePose) {
          [](Transform& t) {
              t.SetRotation(Quat{NaN, 0.0f, 0.0f, 0.0f});
          }},
+        {"world pose",
+         [](Transform& t) {
+             t.SetPositionAndRotation({NaN, 0.0f, 0.0f}, Quat{0.0f, Inf, 0.0f, 0.0f});
+         }},
         {"euler angles",
          [](Transform& t) {
              t.SetEulerAngles({0.0f, -Inf, 0.0f});
@@ -106,7 +110,7 @@ TEST_F(NonFinitePoseTest, EverySetterKeepsTheLastFinitePose) {
         EXPECT_EQ(object.GetTransform().GetLocalToWorldMatrix(), before);
         scene.DestroyImmediate(object);
     }
-    EXPECT_EQ(engine.NonFinitePoseCount(), 6);
+    EXPECT_EQ(engine.NonFinitePoseCount(), 8) << "the world pose is two refusals";
 }
 
 TEST_F(NonFinitePoseTest, EachObjectIsLoggedOnceWithItsPath) {

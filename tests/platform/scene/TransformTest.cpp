@@ -163,6 +163,72 @@ TEST_F(TransformTest, CachedWorldPoseFollowsEveryAncestorChange) {
     }
 }
 
+// Evenly scaled chains keep their world pose as position, rotation and one scale, and a
+// write to a transform whose cache is fresh updates that cache in place. Each edit below
+// lands on such a fresh transform in the middle of the chain; its own cached pose and
+// matrix, and everything below it (an even child and an unevenly scaled grandchild), must
+// still agree with the chain rebuilt from the local poses.
+struct EvenChainEdit {
+    const char* what;
+    void (*apply)(Transform& boom);
+};
+
+const std::vector<EvenChainEdit> EvenChainEdits = {
+    {"local position", [](Transform& b) { b.SetLocalPosition(b.GetLocalPosition() + Right); }},
+    {"local rotation",
+     [](Transform& b) { b.SetLocalRotation(AngleAxis(35.0f, Up) * b.GetLocalRotation()); }},
+    {"world position",
+     [](Transform& b) {
+         b.SetPosition(b.GetPosition() + Vec3{1, -2, 3});
+     }},
+    {"world rotation",
+     [](Transform& b) { b.SetRotation(AngleAxis(-50.0f, Right) * b.GetRotation()); }},
+    {"world pose",
+     [](Transform& b) {
+         b.SetPositionAndRotation(b.GetPosition() - Forward * 2.0f,
+                                  AngleAxis(70.0f, Forward) * b.GetRotation());
+     }},
+    {"even scale", [](Transform& b) { b.SetLocalScale(b.GetLocalScale() * 1.5f); }},
+    {"uneven scale",
+     [](Transform& b) {
+         b.SetLocalScale({1.0f, 2.0f, 0.5f});
+     }},
+};
+
+TEST_F(TransformTest, InPlaceUpdatesOfAnEvenChainLeaveNoStaleWorldValues) {
+    Transform& mast = Create("Mast");
+    Transform& boom = Create("Boom", &mast);
+    Transform& block = Create("Block", &boom);
+    Transform& net = Create("Net", &block);
+    SetLocalPose(mast, {{4.0f, 1.0f, -2.0f}, {10.0f, 40.0f, 0.0f}, Vec3{2.0f}});
+    SetLocalPose(boom, {{0.0f, 3.0f, 1.0f}, {0.0f, -30.0f, 20.0f}, Vec3{0.5f}});
+    SetLocalPose(block, {{2.0f, 0.0f, 0.0f}, {15.0f, 0.0f, 0.0f}, Vec3{1.0f}});
+    SetLocalPose(net, {{0.0f, -1.0f, 0.0f}, {0.0f, 25.0f, 0.0f}, {1.0f, 2.0f, 3.0f}});
+    const Vec3 point{0.5f, -1.5f, 2.0f};
+    for (const EvenChainEdit& edit : EvenChainEdits) {
+        for (const Transform* t : {&boom, &block, &net}) {
+            static_cast<void>(t->GetLocalToWorldMatrix());  // every cache fresh
+        }
+        edit.apply(boom);
+        for (const Transform* t : {&boom, &block, &net}) {
+            const std::string what = std::string{edit.what} + ", " + t->GetSceneObject().GetName();
+            const Mat4 expected = ChainMatrix(*t);
+            const Mat4& matrix = t->GetLocalToWorldMatrix();
+            for (int column = 0; column < 4; ++column) {
+                EXPECT_TRUE(VecNear(Vec3{matrix[column]}, Vec3{expected[column]})) << what;
+            }
+            EXPECT_TRUE(VecNear(t->GetPosition(), Vec3{expected[3]})) << what;
+            EXPECT_TRUE(VecNear(t->TransformPoint(point), TransformPoint(expected, point))) << what;
+            EXPECT_TRUE(VecNear(t->InverseTransformPoint(TransformPoint(expected, point)), point))
+                << what;
+        }
+        EXPECT_TRUE(SameRotation(
+            block.GetRotation(),
+            mast.GetLocalRotation() * boom.GetLocalRotation() * block.GetLocalRotation()))
+            << edit.what;
+    }
+}
+
 TEST_F(TransformTest, CachedWorldPoseFollowsReparentingAndLaterAncestorMoves) {
     Transform& winch = Create("Winch");
     winch.SetLocalPosition({0.0f, 20.0f, 0.0f});
