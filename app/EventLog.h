@@ -5,11 +5,17 @@
 
 #include <cstdio>
 
+namespace Platform {
+class CameraImpulseSource;
+struct CameraImpulse;
+}  // namespace Platform
+
 namespace Runner {
 
 // Writes every raise of every channel as one JSON line while it lives:
 // frame, game time, channel name and payload (a reference as the object's
-// path). One log at a time.
+// path), and every camera impulse fired as channel "cameraImpulse" with the
+// source's path and strength. One log at a time.
 class EventLog {
 public:
     EventLog(std::FILE* out, const Platform::FrameClock& clock);
@@ -19,6 +25,8 @@ public:
 
 private:
     static void Write(std::string_view channel, const Skyhoist::EventPayload& payload);
+    static void WriteImpulse(const Platform::CameraImpulseSource& source,
+                             const Platform::CameraImpulse& impulse);
 
     std::FILE* _out;
     const Platform::FrameClock& _clock;

@@ -1,5 +1,6 @@
 #include "app/SceneDump.h"
 
+#include "platform/data/FieldValueText.h"
 #include "platform/fields/ComponentType.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Layers.h"
@@ -9,11 +10,31 @@ namespace {
 
 nlohmann::ordered_json Triple(Platform::Vec3 v) { return {v.x, v.y, v.z}; }
 
+// A value that is no JSON (a float that went infinite) is kept as its text.
+nlohmann::ordered_json ValueOf(const Platform::FieldValue& value) {
+    const std::string text = Platform::FieldValueText(value);
+    nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(text, nullptr, false);
+    return parsed.is_discarded() ? nlohmann::ordered_json(text) : parsed;
+}
+
+// The component's class, whether it is switched on, and each authored field as it is now.
+nlohmann::ordered_json DumpComponent(const Platform::Component& component) {
+    nlohmann::ordered_json fields = nlohmann::ordered_json::object();
+    if (const auto* type = Platform::ComponentRegistry::Instance().Find(typeid(component))) {
+        for (const auto& field : type->Fields()) {
+            fields[field->Name()] = ValueOf(field->Read(component));
+        }
+    }
+    return {{"type", Platform::ComponentTypeName(component)},
+            {"enabled", component.IsEnabled()},
+            {"fields", std::move(fields)}};
+}
+
 void DumpObject(const Platform::SceneObject& object, nlohmann::ordered_json& out) {
     const Platform::Transform& transform = object.GetTransform();
     nlohmann::ordered_json components = nlohmann::ordered_json::array();
     for (const auto& component : object.Components()) {
-        components.push_back(Platform::ComponentTypeName(*component));
+        components.push_back(DumpComponent(*component));
     }
     out.push_back({{"path", transform.GetPath()},
                    {"active", object.IsActiveSelf()},

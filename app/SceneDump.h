@@ -7,7 +7,9 @@
 namespace Runner {
 
 // Every live object of the scene, top of the scene first, depth first: its
-// path, active flag, layer, world pose and the names of its components.
+// path, active flag, layer, world pose and its components, each with its class,
+// its enabled flag and every authored field's current value, written as level
+// data writes it (links as the path of the object they name now).
 nlohmann::ordered_json DumpScene(const Platform::Scene& scene);
 
 }  // namespace Runner

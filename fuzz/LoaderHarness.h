@@ -16,6 +16,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Testing {
@@ -151,14 +152,15 @@ public:
     LoaderHarness(const LoaderHarness&) = delete;
     LoaderHarness& operator=(const LoaderHarness&) = delete;
 
-    // Whether the data loaded. Text after a line "----" is written as clip.json beside the
-    // level, so one input can carry a level and a clip it plays.
+    // Whether the data loaded. Lines "----" cut the input into the level, then clip.json and
+    // material.json beside it, so one input can carry a level, a clip it plays and a
+    // material it draws with.
     bool Run(std::string_view data) {
-        constexpr std::string_view ClipMark = "\n----\n";
-        const auto mark = data.find(ClipMark);
-        Write("clip.json",
-              mark == data.npos ? std::string_view{} : data.substr(mark + ClipMark.size()));
-        Write("level.json", data.substr(0, mark));
+        const auto [levelText, files] = CutAtMark(data);
+        const auto [clip, material] = CutAtMark(files);
+        Write("clip.json", clip);
+        Write("material.json", material);
+        Write("level.json", levelText);
         Platform::TemplatePtr level;
         try {
             Platform::TemplateLibrary library{_folder / "assets"};
@@ -174,6 +176,15 @@ public:
     }
 
 private:
+    static std::pair<std::string_view, std::string_view> CutAtMark(std::string_view data) {
+        constexpr std::string_view Mark = "\n----\n";
+        const auto mark = data.find(Mark);
+        if (mark == data.npos) {
+            return {data, {}};
+        }
+        return {data.substr(0, mark), data.substr(mark + Mark.size())};
+    }
+
     void Write(const char* file, std::string_view text) const {
         std::ofstream out{_folder / "assets" / file, std::ios::binary | std::ios::trunc};
         out.write(text.data(), static_cast<std::streamsize>(text.size()));

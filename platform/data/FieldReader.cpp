@@ -82,6 +82,19 @@ struct FieldReader::Context {
         }
     }
 
+    void CheckChoice(const Json& found) const {
+        const auto& choices = field.Choices();
+        if (choices.empty() || std::find(choices.begin(), choices.end(),
+                                         found.get_ref<const std::string&>()) != choices.end()) {
+            return;
+        }
+        std::string names;
+        for (const std::string& choice : choices) {
+            names += (names.empty() ? "" : ", ") + Brief(Json(choice));
+        }
+        Reject(found, "one of " + names);
+    }
+
     [[noreturn]] void RejectOutsideRange(const Json& found, const std::string& what = {}) const {
         const auto& range = *field.EditorRange();
         Reject(found, what + "outside its range " + (field.AllowsZero() ? "0, or " : "") +
@@ -108,6 +121,7 @@ FieldValue FieldReader::ReadAs(const FieldType& type, const Json& value, const C
             if (!value.is_string()) {
                 context.Reject(value);
             }
+            context.CheckChoice(value);
             return {value.get<std::string>()};
         case Kind::Vector2:
             return ReadVector(2, value, context);
@@ -121,8 +135,12 @@ FieldValue FieldReader::ReadAs(const FieldType& type, const Json& value, const C
             return ReadTemplate(value, context);
         case Kind::Clip:
             return ReadClip(value, context);
+        case Kind::Material:
+            return ReadMaterial(value, context);
         case Kind::Curve:
             return ReadCurve(value, context);
+        case Kind::Layers:
+            return ReadLayers(value, context);
         case Kind::List: {
             if (!value.is_array()) {
                 context.Reject(value);
@@ -275,6 +293,22 @@ FieldValue FieldReader::ReadClip(const Json& value, const Context& context) {
     return {std::move(found)};
 }
 
+FieldValue FieldReader::ReadMaterial(const Json& value, const Context& context) {
+    if (value.is_null()) {
+        return {MaterialPtr{}};
+    }
+    const std::string* path = PathIn(value, "material");
+    if (!path) {
+        context.Reject(value);
+    }
+    std::string problem;
+    MaterialPtr found = _templates.ForMaterial(*path, problem);
+    if (!found) {
+        context.Reject(value, problem);
+    }
+    return {std::move(found)};
+}
+
 // Keys as [{"time": t, "value": v, "inTangent": a, "outTangent": b}, ...]; tangents may be
 // left out (flat). Numbers stay within a million, so the spline between keys stays finite.
 FieldValue FieldReader::ReadCurve(const Json& value, const Context& context) {
@@ -329,6 +363,23 @@ bool FieldReader::CarriesAccepted(const TemplateNode& node, const FieldType& typ
     return std::any_of(
         node.components.begin(), node.components.end(),
         [&](const ComponentRecipe& recipe) { return type.accepts(_samples.Of(*recipe.type)); });
+}
+
+// A list of layer names, as objects name their own layer: ["Enemy", "Defeated"].
+FieldValue FieldReader::ReadLayers(const Json& value, const Context& context) {
+    if (!value.is_array()) {
+        context.Reject(value);
+    }
+    LayerBits layers;
+    for (const Json& name : value) {
+        const int layer =
+            name.is_string() ? Layers::NameToLayer(name.get_ref<const std::string&>()) : -1;
+        if (layer < 0) {
+            context.Reject(value, Brief(name) + " is not a defined layer name");
+        }
+        layers = layers | LayerBits::Of(layer);
+    }
+    return {layers};
 }
 
 }  // namespace Platform

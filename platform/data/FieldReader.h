@@ -43,7 +43,9 @@ private:
     FieldValue ReadLink(const FieldType& type, const nlohmann::json& value, const Context& context);
     FieldValue ReadTemplate(const nlohmann::json& value, const Context& context);
     FieldValue ReadClip(const nlohmann::json& value, const Context& context);
+    FieldValue ReadMaterial(const nlohmann::json& value, const Context& context);
     FieldValue ReadCurve(const nlohmann::json& value, const Context& context);
+    FieldValue ReadLayers(const nlohmann::json& value, const Context& context);
     CurveKey ReadCurveKey(const nlohmann::json& curve, std::size_t index, const Context& context);
     bool CarriesAccepted(const TemplateNode& node, const FieldType& type);
 

@@ -20,7 +20,21 @@ bool IsNone(const FieldValue& value) {
     if (const auto* clip = std::get_if<ClipPtr>(&value.value)) {
         return *clip == nullptr;
     }
+    if (const auto* material = std::get_if<MaterialPtr>(&value.value)) {
+        return *material == nullptr;
+    }
+    // A required list needs at least one entry.
+    if (const auto* list = std::get_if<std::vector<FieldValue>>(&value.value)) {
+        return list->empty();
+    }
     return std::holds_alternative<std::monostate>(value.value);
+}
+
+const char* Found(const FieldValue* set) {
+    if (!set) {
+        return "nothing";
+    }
+    return std::holds_alternative<std::vector<FieldValue>>(set->value) ? "[]" : "null";
 }
 
 void CheckRecipe(const ComponentRecipe& recipe, const DataSite& recipeSite) {
@@ -32,8 +46,8 @@ void CheckRecipe(const ComponentRecipe& recipe, const DataSite& recipeSite) {
         if (!set || IsNone(*set)) {
             DataSite site = recipeSite;
             site.field = field->Name();
-            Fail(site, "expected " + Expected(field->Type()) + ", found " +
-                           (set ? "null" : "nothing") + " (the field is required)");
+            Fail(site, "expected " + Expected(field->Type()) + ", found " + Found(set) +
+                           " (the field is required)");
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "platform/data/PairedListCheck.h"
 #include "platform/data/RequiredFields.h"
 #include "platform/data/TemplateFileReader.h"
+#include "platform/render/MaterialFileReader.h"
 #include "platform/scene/ObjectTemplate.h"
 
 #include <algorithm>
@@ -96,6 +97,15 @@ public:
         return _library.ReadClip(file);
     }
 
+    MaterialPtr ForMaterial(std::string_view path, std::string& problem) override {
+        const Located file = _library.LocateData(_folder, path);
+        if (!file.problem.empty()) {
+            problem = file.problem;
+            return nullptr;
+        }
+        return _library.ReadMaterial(file);
+    }
+
 private:
     TemplateLibrary& _library;
     fs::path _folder;
@@ -133,6 +143,14 @@ ClipPtr TemplateLibrary::LoadClip(const fs::path& file) {
     return ReadClip(where);
 }
 
+MaterialPtr TemplateLibrary::LoadMaterial(const fs::path& file) {
+    const Located where = Locate(file.is_absolute() ? file : _root / file);
+    if (!where.problem.empty()) {
+        Fail({where.display}, where.problem);
+    }
+    return ReadMaterial(where);
+}
+
 TemplateLibrary::Located TemplateLibrary::Locate(const fs::path& file) const {
     Located where;
     std::error_code error;
@@ -144,7 +162,7 @@ TemplateLibrary::Located TemplateLibrary::Locate(const fs::path& file) const {
     where.insideRoot = !relative.empty() && *relative.begin() != "..";
     where.display = where.insideRoot ? (_root / relative).generic_string() : file.generic_string();
     if (!_loaded.contains(where.key) && !_clips.contains(where.key) &&
-        !fs::is_regular_file(where.key, error)) {
+        !_materials.contains(where.key) && !fs::is_regular_file(where.key, error)) {
         where.problem = fs::exists(where.key, error) ? "not a file" : "no such file";
     }
     return where;
@@ -204,6 +222,16 @@ ClipPtr TemplateLibrary::ReadClip(const Located& file) {
     ClipPtr clip = ReadClipFile(document, file.display, file.key.stem().string());
     _clips.emplace(file.key, clip);
     return clip;
+}
+
+MaterialPtr TemplateLibrary::ReadMaterial(const Located& file) {
+    if (const auto cached = _materials.find(file.key); cached != _materials.end()) {
+        return cached->second;
+    }
+    const nlohmann::json document = ParseJson(ReadText(file.key, file.display), file.display);
+    MaterialPtr material = ReadMaterialFile(document, file.display, file.key.stem().string());
+    _materials.emplace(file.key, material);
+    return material;
 }
 
 bool TemplateLibrary::IsLoading(const fs::path& key) const {

@@ -21,8 +21,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Loads scene, template and animation clip files (JSON, see docs/level-format.md) under one
-// assets folder, each file once. Templates that place other templates are expanded as they
+// Loads scene, template, animation clip and material files (JSON, see docs/level-format.md) under
+// one assets folder, each file once. Templates that place other templates are expanded as they
 // load.
 class TemplateLibrary {
 public:
@@ -37,6 +37,9 @@ public:
     TemplatePtr Load(const std::filesystem::path& file);
     // The animation clip in `file`, found the same way; also read once.
     ClipPtr LoadClip(const std::filesystem::path& file);
+    // The material in `file`, found the same way; also read once, so every field naming
+    // it shares one material.
+    MaterialPtr LoadMaterial(const std::filesystem::path& file);
 
     const std::filesystem::path& Root() const { return _root; }
 
@@ -64,6 +67,7 @@ private:
     // Also with every required field set; what a copy may be made of.
     TemplatePtr Complete(const Located& file);
     ClipPtr ReadClip(const Located& file);
+    MaterialPtr ReadMaterial(const Located& file);
     bool IsLoading(const std::filesystem::path& key) const;
     std::string LoadingChain(const Located& closing) const;
 
@@ -71,6 +75,7 @@ private:
     std::filesystem::path _rootKey;
     std::map<std::filesystem::path, Entry> _loaded;
     std::map<std::filesystem::path, ClipPtr> _clips;
+    std::map<std::filesystem::path, MaterialPtr> _materials;
     std::vector<const Located*> _loading;  // outermost first
     std::unique_ptr<ComponentSamples> _samples;
 };

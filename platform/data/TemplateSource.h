@@ -7,7 +7,7 @@
 
 namespace Platform {
 
-// Where a file being read gets the templates and animation clips it names, by paths
+// Where a file being read gets the templates, animation clips and materials it names, by paths
 // relative to its own folder. Each returns null and says why in `problem` when the path names no
 // usable template; a named file with bad data throws its own DataError instead.
 class TemplateSource {
@@ -20,6 +20,8 @@ public:
     virtual TemplatePtr ForField(std::string_view path, std::string& problem) = 0;
     // An animation clip a field refers to.
     virtual ClipPtr ForClip(std::string_view path, std::string& problem) = 0;
+    // A material a field refers to.
+    virtual MaterialPtr ForMaterial(std::string_view path, std::string& problem) = 0;
 };
 
 }  // namespace Platform

@@ -87,8 +87,12 @@ std::string FieldType::Describe() const {
             return "template";
         case Kind::Clip:
             return "clip";
+        case Kind::Material:
+            return "material";
         case Kind::Curve:
             return "float curve";
+        case Kind::Layers:
+            return "list of layer names";
         case Kind::List:
             return "list of " + element->Describe();
         case Kind::Record:

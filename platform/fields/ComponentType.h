@@ -41,10 +41,12 @@ public:
     // A list that must hold as many elements as the named list field of the same
     // component (weights beside the bones they weigh); empty if none.
     const std::string& SameLengthAs() const { return _sameLengthAs; }
+    // A string that must be one of these; empty if any string will do.
+    const std::vector<std::string>& Choices() const { return _choices; }
 
     virtual void Apply(Component& component, const FieldValue& value,
                        const LinkResolver& links) const = 0;
-    // The field's value on a component; links read as none.
+    // The field's value on a component; links read as the object they name now.
     virtual FieldValue Read(const Component& component) const = 0;
 
 protected:
@@ -63,6 +65,7 @@ private:
     bool _ordered = false;
     bool _nonZero = false;
     std::string _sameLengthAs;
+    std::vector<std::string> _choices;
     bool _allowsZero = false;
 };
 
@@ -82,6 +85,22 @@ public:
 
 private:
     V T::*_member;
+};
+
+// The component's own enabled flag as an authored bool, so a template can hold a
+// component that starts switched off. Set before the copy is activated, so a
+// component authored off is created but never enabled until code switches it on.
+class EnabledFlagField final : public FieldInfo {
+public:
+    explicit EnabledFlagField(std::string name)
+        : FieldInfo(std::move(name), FieldCodec<bool>::Type()) {}
+
+    void Apply(Component& component, const FieldValue& value, const LinkResolver&) const override {
+        if (const bool* enabled = std::get_if<bool>(&value.value)) {
+            component.SetEnabled(*enabled);
+        }
+    }
+    FieldValue Read(const Component& component) const override { return {component.IsEnabled()}; }
 };
 
 // A field of a record nested in a component (R inside T), set on the
@@ -163,6 +182,11 @@ public:
         _fields.push_back(std::make_unique<MemberField<T, V>>(std::move(name), member));
         return *this;
     }
+    // The component's enabled flag, authored under `name`.
+    FieldDeclarations& AddEnabledFlag(std::string name) {
+        _fields.push_back(std::make_unique<EnabledFlagField>(std::move(name)));
+        return *this;
+    }
     // The editor range of the field added last, ends included: of each element of
     // a list and each component of a vector.
     FieldDeclarations& Range(float min, float max) {
@@ -190,6 +214,11 @@ public:
     // Marks the Vec2 field added last as a low-to-high pair of bounds.
     FieldDeclarations& Ordered() {
         _fields.back()->_ordered = true;
+        return *this;
+    }
+    // Limits the string field added last to these names.
+    FieldDeclarations& OneOf(std::vector<std::string> choices) {
+        _fields.back()->_choices = std::move(choices);
         return *this;
     }
     // Lets the field added last be exactly 0 besides its range.

@@ -29,7 +29,9 @@ struct FieldType {
         Component,
         Template,
         Clip,
+        Material,
         Curve,
+        Layers,
         List,
         Record
     };
@@ -95,6 +97,14 @@ struct FieldCodec<ClipPtr> : PlainCodec<ClipPtr> {
     static FieldType Type() { return {FieldType::Kind::Clip, {}, nullptr, nullptr}; }
 };
 template <>
+struct FieldCodec<MaterialPtr> : PlainCodec<MaterialPtr> {
+    static FieldType Type() { return {FieldType::Kind::Material, {}, nullptr, nullptr}; }
+};
+template <>
+struct FieldCodec<LayerBits> : PlainCodec<LayerBits> {
+    static FieldType Type() { return {FieldType::Kind::Layers, {}, nullptr, nullptr}; }
+};
+template <>
 struct FieldCodec<FloatCurve> : PlainCodec<FloatCurve> {
     static FieldType Type() { return {FieldType::Kind::Curve, {}, nullptr, nullptr}; }
 };
@@ -108,7 +118,14 @@ struct LinkCodec {
             member = object ? Pick(*object) : nullptr;
         }
     }
-    static FieldValue Read(const Ref<Target>&) { return {}; }  // a live link has no node
+    static FieldValue Read(const Ref<Target>& member) {
+        const Target* target = member.Get();
+        if constexpr (std::is_same_v<Target, SceneObject>) {
+            return {ObjectLink{target}};
+        } else {
+            return {ObjectLink{target ? &target->GetSceneObject() : nullptr}};
+        }
+    }
 
     static Target* Pick(SceneObject& object) {
         if constexpr (std::is_same_v<Target, SceneObject>) {

@@ -2,6 +2,7 @@
 
 #include "platform/animation/FloatCurve.h"
 #include "platform/maths/Maths.h"
+#include "platform/scene/Layers.h"
 
 #include <memory>
 #include <string>
@@ -13,16 +14,24 @@ namespace Platform {
 
 class AnimationClip;
 class FieldInfo;
+class Material;
 class ObjectTemplate;
 class SceneObject;
 using TemplatePtr = std::shared_ptr<const ObjectTemplate>;
 using ClipPtr = std::shared_ptr<const AnimationClip>;
+// Shared and changeable: see Material.
+using MaterialPtr = std::shared_ptr<Material>;
 
 // A link from a template's field to another object of the same template, by
 // its place in the template's depth-first order (the root is 0). A copy links
 // to the matching object of the copy.
 struct NodeLink {
     int node = -1;  // -1 links nothing
+};
+
+// A link read back from a live component: the object it names now, or none.
+struct ObjectLink {
+    const SceneObject* object = nullptr;
 };
 
 struct FieldValue;
@@ -36,7 +45,8 @@ struct RecordValue {
 // An authored value of a component field inside a template.
 struct FieldValue {
     std::variant<std::monostate, bool, int, float, std::string, Vec2, Vec3, NodeLink, TemplatePtr,
-                 ClipPtr, FloatCurve, std::vector<FieldValue>, RecordValue>
+                 ClipPtr, MaterialPtr, FloatCurve, LayerBits, ObjectLink, std::vector<FieldValue>,
+                 RecordValue>
         value;
 };
 

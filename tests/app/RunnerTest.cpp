@@ -114,6 +114,15 @@ TEST_F(RunnerRun, ShippedGameRunsAndDumpsItsEndState) {
             EXPECT_TRUE(object.contains(key)) << object["path"] << " lacks " << key;
         }
     }
+    // Each component with its class, its switch and its fields as they are now: a link as
+    // the path of the object it names, a number as the number.
+    const nlohmann::json level = ObjectAt(dump, "Game/Levels/Level 1")["components"][0];
+    EXPECT_EQ(level["type"], "GameLogicController");
+    EXPECT_EQ(level["enabled"], true);
+    EXPECT_EQ(level["fields"]["_helicopter"]["object"], "Game/Levels/Level 1/Helicopter");
+    const nlohmann::json body = ObjectAt(dump, "Game/Levels/Level 1/Helicopter/Body");
+    EXPECT_EQ(body["components"][0]["type"], "RigidBody");
+    EXPECT_EQ(body["components"][0]["fields"]["_isKinematic"], true);
 }
 
 TEST_F(RunnerRun, DebugKeysCompleteAndFailTheLevel) {

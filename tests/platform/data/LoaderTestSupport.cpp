@@ -25,6 +25,7 @@ void TestProbe::DeclareFields(Platform::FieldDeclarations<TestProbe>& fields) {
     fields.Add("spawn", &TestProbe::spawn);
     fields.Add("beacons", &TestProbe::beacons);
     fields.Add("weights", &TestProbe::weights).Range(0.0f, 1.0f);
+    fields.Add("mask", &TestProbe::mask);
 }
 
 }  // namespace Testing

@@ -56,6 +56,7 @@ public:
     Platform::TemplatePtr spawn;
     std::vector<Platform::Ref<TestBeacon>> beacons;
     std::vector<float> weights;
+    Platform::LayerBits mask;
 
     static void DeclareFields(Platform::FieldDeclarations<TestProbe>& fields);
 };

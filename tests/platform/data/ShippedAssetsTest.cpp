@@ -10,7 +10,7 @@ namespace {
 
 class ShippedAssetsTest : public Testing::SceneTest {};
 
-// Every scene and template the game ships loads, and a copy of it runs.
+// Every scene, template and material the game ships loads, and a copy of each template runs.
 TEST_F(ShippedAssetsTest, EveryFileLoadsAndItsCopyRuns) {
     const fs::path root{SKYHOIST_ASSETS};
     Platform::TemplateLibrary library{root};
@@ -24,6 +24,10 @@ TEST_F(ShippedAssetsTest, EveryFileLoadsAndItsCopyRuns) {
             continue;
         }
         SCOPED_TRACE(entry.path().string());
+        if (entry.path().parent_path().filename() == "materials") {
+            ASSERT_NO_THROW(library.LoadMaterial(fs::relative(entry.path(), root)));
+            continue;
+        }
         ++files;
         Platform::TemplatePtr loaded;
         ASSERT_NO_THROW(loaded = library.Load(fs::relative(entry.path(), root)));

@@ -79,6 +79,13 @@ std::vector<ErrorCase> Cases() {
         {"ListElementOutsideEditorRange",
          {{"level.json", ProbeOnGun(R"("weights": [0.5, 2])")}},
          {"field weights: expected a list of float, found 2 (outside its range 0 to 1)"}},
+        {"UnknownLayerName",
+         {{"level.json", ProbeOnGun(R"("mask": ["Default", "Squadd"])")}},
+         {R"(field mask: expected a list of layer names, found ["Default", "Squadd"] )"
+          R"(("Squadd" is not a defined layer name))"}},
+        {"LayersNotAList",
+         {{"level.json", ProbeOnGun(R"("mask": "Default")")}},
+         {R"(field mask: expected a list of layer names, found "Default")"}},
         {"VectorOfWrongLength",
          {{"level.json", ProbeOnGun(R"("size": [1])")}},
          {"field size: expected a Vec2, found [1]"}},

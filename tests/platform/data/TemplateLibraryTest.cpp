@@ -48,7 +48,7 @@ TEST_F(TemplateLibraryTest, EveryFieldKindLoadsAndLinksIntoEachCopy) {
             "target": {"object": "Route/Waypoint 0"}, "anchor": {"object": "Route"},
             "beacon": {"object": "Route/Waypoint 0"}, "spawn": {"template": "bullet.json"},
             "beacons": [{"object": "Route/Waypoint 0"}, null, {"object": "Strobe"}],
-            "weights": [0, 0.25, 1]
+            "weights": [0, 0.25, 1], "mask": ["Default", "Water", "UI"]
         }],
         "children": [
             {"name": "Route", "children": [
@@ -78,6 +78,7 @@ TEST_F(TemplateLibraryTest, EveryFieldKindLoadsAndLinksIntoEachCopy) {
         EXPECT_EQ(probe.beacons[1].Get(), nullptr);
         EXPECT_EQ(probe.beacons[2].Get(), At(*copy, "Strobe").GetComponent<TestBeacon>());
         EXPECT_THAT(probe.weights, ElementsAre(0.0f, 0.25f, 1.0f));
+        EXPECT_EQ(probe.mask.bits, 0b110001u);
     }
     EXPECT_EQ(library.Load("bullet.json")->Root().name, "bullet") << "named after the file";
 
