@@ -135,8 +135,7 @@ int GeneratePositions(const std::filesystem::path& assets, const std::filesystem
         throw Failure(levelFile, spawnerPath, "expected an object with a UnitSpawner");
     }
     spawner->GeneratePosition();
-    const std::vector<Platform::Vec2> positions =
-        spawner->SpawnPositionList().value_or(std::vector<Platform::Vec2>{});
+    const std::vector<Platform::Vec2> positions = spawner->SpawnPositionList();
 
     Json document;
     std::ifstream{levelFile} >> document;

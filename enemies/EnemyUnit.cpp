@@ -5,6 +5,8 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 
+#include <algorithm>
+
 namespace Skyhoist {
 
 SKYHOIST_REGISTER_COMPONENT(EnemyUnit, "EnemyUnit");
@@ -18,18 +20,20 @@ void EnemyUnit::TakeDamage(float damage, Platform::Vec3, Platform::Vec3) {
         return;
     }
     _currentHealth -= damage;
+    DefeatCheck();
 }
 
 void EnemyUnit::DefeatNow() {
     if (_isDefeated) {
         return;
     }
-    _currentHealth = 0.0f;
-    DefeatCheck();
+    // Through the hit, so each kind of enemy falls its own way; a push of nothing.
+    TakeDamage(std::max(_currentHealth, 0.0f), GetTransform().GetPosition(), Platform::Vec3{0.0f});
 }
 
 void EnemyUnit::DefeatCheck() {
-    if (_currentHealth > 0.0f) {
+    // A defeat is news once, whoever checks again.
+    if (_isDefeated || _currentHealth > 0.0f) {
         return;
     }
     _isDefeated = true;

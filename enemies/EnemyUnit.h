@@ -19,11 +19,12 @@ class EnemyUnit : public Platform::Component, public IDamageable {
 public:
     static constexpr const char* _DEFEATED_LAYER_NAME = "Defeated";
 
-    // The base lowers health only; each kind of enemy decides when to check
-    // for its defeat.
+    // Lowers health and checks for the defeat, so a plain enemy falls to
+    // soldiers' bullets; kinds of enemy with their own defeat override it.
     void TakeDamage(float damage, Platform::Vec3 hitPoint, Platform::Vec3 hitDirection) override;
 
-    // A random one of the aim points on every read; null when none is authored.
+    // A random one of the aim points on every read; null when none is authored,
+    // and soldiers then pass the enemy by.
     Platform::Transform* AimingPosition() const;
     bool IsBeingAimed() const { return _isBeingAimed; }
     void SetIsBeingAimed(bool value) { _isBeingAimed = value; }

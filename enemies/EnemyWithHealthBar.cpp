@@ -14,6 +14,7 @@ void EnemyWithHealthBar::TakeDamage(float damage, Platform::Vec3, Platform::Vec3
     }
     _currentHealth -= damage;
     TryUpdateHealthBar();
+    DefeatCheck();
 }
 
 void EnemyWithHealthBar::TryUpdateHealthBar() {

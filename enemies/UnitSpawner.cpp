@@ -47,17 +47,13 @@ void UnitSpawner::DeclareFields(Platform::FieldDeclarations<UnitSpawner>& fields
 }
 
 int UnitSpawner::SpawnObjects(float spawnCD, float delaySpawn) {
-    if (!_spawnPositionList) {
-        // Sampled now rather than after the delay, so the count below is true.
-        _spawnPositionList = SamplePositions().value_or(std::vector<Platform::Vec2>{});
-    }
     if (!StartRoutine(Spawn(spawnCD, delaySpawn))) {
         return 0;
     }
     const int copies = CopiesPerRun();
     if (copies < _spawnAmount) {
         Platform::DebugLog::Write("UnitSpawner '" + GetTransform().GetPath() +
-                                  "': " + std::to_string(_spawnPositionList->size()) +
+                                  "': " + std::to_string(_spawnPositionList.size()) +
                                   " stored positions for " + std::to_string(_spawnAmount) +
                                   " units; spawning " + std::to_string(copies));
     }
@@ -65,7 +61,7 @@ int UnitSpawner::SpawnObjects(float spawnCD, float delaySpawn) {
 }
 
 int UnitSpawner::CopiesPerRun() const {
-    const int stored = _spawnPositionList ? static_cast<int>(_spawnPositionList->size()) : 0;
+    const int stored = static_cast<int>(_spawnPositionList.size());
     return std::max(0, std::min(stored, _spawnAmount));
 }
 
@@ -81,10 +77,12 @@ Platform::Routine UnitSpawner::Spawn(float spawnCD, float delaySpawn) {
         co_await Platform::NextFrame{};
     }
     const Platform::WaitSeconds pause{spawnCD};
-    for (std::size_t i = 0; _spawnPositionList && i < _spawnPositionList->size() &&
-                            i < static_cast<std::size_t>(std::max(_spawnAmount, 0));
+    // The list is read afresh each time round: an authoring command may replace it
+    // while the run waits.
+    for (std::size_t i = 0;
+         i < _spawnPositionList.size() && i < static_cast<std::size_t>(std::max(_spawnAmount, 0));
          ++i) {
-        const Platform::Vec2 p = (*_spawnPositionList)[i];
+        const Platform::Vec2 p = _spawnPositionList[i];
         SpawnObject({p.x, 0.0f, p.y});
         co_await pause;
     }
@@ -108,10 +106,12 @@ void UnitSpawner::SpawnObject(Platform::Vec3 prespawnedPosition) {
     _spawnObjectList.emplace_back(copy);
 }
 
-std::optional<std::vector<Platform::Vec2>> UnitSpawner::SamplePositions() const {
+// A radius too small to sample gives no points, so nothing is spawned.
+std::vector<Platform::Vec2> UnitSpawner::SamplePositions() const {
     return ProjectHelper::PoissonDiscSampling::GeneratePoints(
-        _sampleRadius, _sampleRegionSize, {_startXNormal, _startYNormal}, _offsetPivot,
-        SamplesBeforeRejection, MaxSpawnAmount);
+               _sampleRadius, _sampleRegionSize, {_startXNormal, _startYNormal}, _offsetPivot,
+               SamplesBeforeRejection, MaxSpawnAmount)
+        .value_or(std::vector<Platform::Vec2>{});
 }
 
 void UnitSpawner::GeneratePosition() { _spawnPositionList = SamplePositions(); }
@@ -132,7 +132,7 @@ void UnitSpawner::SpawnObjectsByButton() {
 void UnitSpawner::SpawnByPoissonDiscSampling() {
     GeneratePosition();
     for (int i = 0; i < CopiesPerRun(); ++i) {
-        const Platform::Vec2 p = (*_spawnPositionList)[static_cast<std::size_t>(i)];
+        const Platform::Vec2 p = _spawnPositionList[static_cast<std::size_t>(i)];
         SpawnObject({p.x, 0.0f, p.y});
     }
 }

@@ -9,7 +9,6 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/time/Routine.h"
 
-#include <optional>
 #include <vector>
 
 namespace Skyhoist {
@@ -34,9 +33,8 @@ public:
     void DestroySpawnedEnemiesByButton();
     void ClearSpawnedList();
 
-    const std::optional<std::vector<Platform::Vec2>>& SpawnPositionList() const {
-        return _spawnPositionList;
-    }
+    int SpawnAmount() const { return _spawnAmount; }
+    const std::vector<Platform::Vec2>& SpawnPositionList() const { return _spawnPositionList; }
     const std::vector<Platform::Ref<Platform::SceneObject>>& SpawnObjectList() const {
         return _spawnObjectList;
     }
@@ -49,14 +47,16 @@ private:
     void SpawnInFormationBox();
     void SpawnInFormationRadial();
     void SpawnObject(Platform::Vec3 prespawnedPosition);
-    std::optional<std::vector<Platform::Vec2>> SamplePositions() const;
+    std::vector<Platform::Vec2> SamplePositions() const;
     int CopiesPerRun() const;
 
     Platform::Ref<Platform::Transform> _spawnerTransform;
     Platform::TemplatePtr _spawnObjectTemplate;
     int _spawnAmount = 25;
     bool _isSpawnByPoissonDiscSampling = false;
-    std::optional<std::vector<Platform::Vec2>> _spawnPositionList;
+    // Positions come only from the data or the authoring commands: a level left
+    // without them spawns nothing rather than units nobody placed.
+    std::vector<Platform::Vec2> _spawnPositionList;
     float _sampleRadius = 0.5f;
     Platform::Vec2 _sampleRegionSize{1.0f, 1.0f};
     Platform::Vec2 _offsetPivot{0.0f, 0.0f};

@@ -2,6 +2,7 @@
 
 #include "core/EventCollection.h"
 #include "flow/Waypoint.h"
+#include "helicopter/Helicopter.h"
 #include "platform/diagnostics/DebugLog.h"
 
 #include <algorithm>

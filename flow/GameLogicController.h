@@ -8,6 +8,7 @@
 
 namespace Skyhoist {
 
+class Helicopter;
 class Waypoint;
 
 // The route of one level: enters the first waypoint on its first frame, the
@@ -35,7 +36,7 @@ private:
 
     std::vector<Platform::Ref<Waypoint>> _waypointArray;
     // The level's helicopter; no route rule reads it.
-    Platform::Ref<Platform::SceneObject> _helicopter;
+    Platform::Ref<Helicopter> _helicopter;
     Platform::Ref<Waypoint> _currentWaypoint;
     int _currentWaypointIndex = 0;
 };

@@ -1,6 +1,7 @@
 #include "platform/data/ClipBoneCheck.h"
 
 #include "platform/animation/AnimationClip.h"
+#include "platform/animation/Animator.h"
 #include "platform/data/DataSite.h"
 #include "platform/data/RecipeWalk.h"
 #include "platform/fields/ComponentType.h"
@@ -57,8 +58,14 @@ void CheckValue(const FieldValue& value, const TemplateNode& node, const DataSit
 }  // namespace
 
 void CheckClipBones(const ObjectTemplate& loaded) {
-    ForEachRecipe(loaded, [](const TemplateNode& node, const ComponentRecipe& recipe,
-                             const DataSite& recipeSite) {
+    const ComponentType* animator = ComponentRegistry::Instance().Find(typeid(Animator));
+    ForEachRecipe(loaded, [animator](const TemplateNode& node, const ComponentRecipe& recipe,
+                                     const DataSite& recipeSite) {
+        // Only an animator binds bone paths; a game component naming a clip uses
+        // its name alone, as the state its character's animator plays.
+        if (recipe.type != animator) {
+            return;
+        }
         for (const auto& [field, value] : recipe.values) {
             DataSite site = recipeSite;
             site.field = field->Name();

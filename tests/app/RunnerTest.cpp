@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -132,7 +133,12 @@ TEST_F(RunnerRun, DebugKeysCompleteAndFailTheLevel) {
     EXPECT_THAT(FramesOf(log, "gameComplete"), ::testing::ElementsAre(5));
     EXPECT_THAT(FramesOf(log, "debugRetry"), ::testing::ElementsAre(9, 12)) << "G wins over H";
     EXPECT_THAT(FramesOf(log, "gameFail"), ::testing::ElementsAre(9, 12));
-    EXPECT_EQ(log.front()["payload"], nullptr);
+    // The helicopter's per-frame broadcasts log too; a key's news carries nothing.
+    const auto debugKey = std::find_if(log.begin(), log.end(), [](const nlohmann::json& line) {
+        return line["channel"] == "debugNextLevel";
+    });
+    ASSERT_NE(debugKey, log.end());
+    EXPECT_EQ((*debugKey)["payload"], nullptr);
 }
 
 TEST_F(RunnerRun, EscapeReloadsTheSceneFromTheNextFrame) {

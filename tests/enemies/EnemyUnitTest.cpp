@@ -31,45 +31,12 @@ using Skyhoist::EnemyUnit;
 using Skyhoist::EnemyWithHealthBar;
 using Skyhoist::EventCollection;
 
-// Checks for its defeat after a hit, as each kind of enemy does. Hits on a defeated enemy
-// still reach the base, whose own guard must ignore them.
-class HitCheckedEnemy : public EnemyUnit {
-public:
-    void TakeDamage(float damage, Vec3 hitPoint, Vec3 hitDirection) override {
-        const bool alreadyDefeated = IsDefeated();
-        EnemyUnit::TakeDamage(damage, hitPoint, hitDirection);
-        if (!alreadyDefeated) {
-            DefeatCheck();
-        }
-    }
-    static void DeclareFields(Platform::FieldDeclarations<HitCheckedEnemy>& fields) {
-        DeclareBaseFields(fields);
-    }
-};
-
-class HitCheckedBarEnemy : public EnemyWithHealthBar {
-public:
-    void TakeDamage(float damage, Vec3 hitPoint, Vec3 hitDirection) override {
-        const bool alreadyDefeated = IsDefeated();
-        EnemyWithHealthBar::TakeDamage(damage, hitPoint, hitDirection);
-        if (!alreadyDefeated) {
-            DefeatCheck();
-        }
-    }
-    static void DeclareFields(Platform::FieldDeclarations<HitCheckedBarEnemy>& fields) {
-        DeclareHealthBarFields(fields);
-    }
-};
-
-SKYHOIST_REGISTER_COMPONENT(HitCheckedEnemy, "HitCheckedEnemy");
-SKYHOIST_REGISTER_COMPONENT(HitCheckedBarEnemy, "HitCheckedBarEnemy");
-
 const Platform::ComponentType& TypeOf(std::string_view name) {
     return *Platform::ComponentRegistry::Instance().Find(name);
 }
 
 struct EnemySetup {
-    const char* type = "HitCheckedEnemy";
+    const char* type = "EnemyUnit";
     float maxHealth = 100.0f;
     float currentHealth = 100.0f;
     std::optional<bool> isHuman = std::nullopt;
@@ -166,15 +133,25 @@ TEST_F(EnemyUnitTest, HitsOnADefeatedEnemyChangeNothing) {
     EXPECT_EQ(defeats.payloads.size(), 1u);
 }
 
-TEST_F(EnemyUnitTest, TheBaseHitLeavesTheDefeatToTheKindOfEnemy) {
-    EnemyUnit& enemy = Place({.type = "EnemyUnit", .currentHealth = 10.0f});
-    Hit(enemy, 25.0f);
-    EXPECT_EQ(enemy.CurrentHealth(), -15.0f);
-    EXPECT_FALSE(enemy.IsDefeated());
-    EXPECT_TRUE(defeats.payloads.empty());
+// A kind of enemy that checks for its defeat again after the base hit, as a bigger
+// enemy with its own defeat effect may.
+class RecheckingEnemy : public EnemyWithHealthBar {
+public:
+    void TakeDamage(float damage, Vec3 hitPoint, Vec3 hitDirection) override {
+        EnemyWithHealthBar::TakeDamage(damage, hitPoint, hitDirection);
+        DefeatCheck();
+    }
+    static void DeclareFields(Platform::FieldDeclarations<RecheckingEnemy>& fields) {
+        DeclareHealthBarFields(fields);
+    }
+};
 
-    enemy.DefeatNow();
-    enemy.DefeatNow();
+SKYHOIST_REGISTER_COMPONENT(RecheckingEnemy, "RecheckingEnemy");
+
+TEST_F(EnemyUnitTest, ADefeatIsNewsOnceHoweverOftenItIsChecked) {
+    EnemyUnit& enemy = Place({.type = "RecheckingEnemy", .currentHealth = 10.0f});
+    Hit(enemy, 25.0f);
+    Hit(enemy, 1.0f);
     EXPECT_EQ(enemy.CurrentHealth(), 0.0f);
     EXPECT_EQ(defeats.payloads, std::vector<const EnemyUnit*>{&enemy});
 }
@@ -190,7 +167,7 @@ class HealthBarTest : public EnemyUnitTest, public ::testing::WithParamInterface
 
 TEST_P(HealthBarTest, TheFillEndsAtTheHealthFractionAndTheBarHidesWhenHealthIsGone) {
     const BarCase& c = GetParam();
-    EnemyUnit& enemy = Place({.type = "HitCheckedBarEnemy"});
+    EnemyUnit& enemy = Place({.type = "EnemyWithHealthBar"});
     const Transform& bar = *enemy.GetTransform().Find("Health Bar");
     const auto& fill = *bar.Find("Fill")->GetSceneObject().GetComponent<Platform::LineShape>();
     for (float damage : c.hits) {
@@ -210,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(Bars, HealthBarTest,
                          CaseName{});
 
 TEST_F(EnemyUnitTest, ABarWithoutAFillIsNeitherMovedNorHidden) {
-    EnemyUnit& enemy = Place({.type = "HitCheckedBarEnemy", .withFill = false});
+    EnemyUnit& enemy = Place({.type = "EnemyWithHealthBar", .withFill = false});
     Hit(enemy, 100.0f);
     EXPECT_TRUE(enemy.IsDefeated());
     EXPECT_TRUE(enemy.GetTransform().Find("Health Bar")->GetSceneObject().IsActiveSelf());

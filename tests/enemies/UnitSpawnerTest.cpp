@@ -190,19 +190,18 @@ INSTANTIATE_TEST_SUITE_P(Amounts, ReallyMadeCountTest,
                                            CountCase{"EmptyList", 4, 0, 0}),
                          FlowTesting::CaseName{});
 
-TEST_F(UnitSpawnerTest, WithoutAListItSamplesAtTheCallAndCountsWhatItSampled) {
-    UnitSpawner& spawner = Place({.amount = 100, .fields = {{"_sampleRegionSize", {Vec2{2.0f}}}}});
-    const int announced = spawner.SpawnObjects(0.0f, 0.5f);
-    ASSERT_TRUE(spawner.SpawnPositionList().has_value()) << "sampled before the wait is over";
-    const std::vector<Vec2> sampled = *spawner.SpawnPositionList();
-    EXPECT_EQ(announced, static_cast<int>(sampled.size()));
-    EXPECT_GT(announced, 0);
+// Positions are authored, never made up at game time: a spawner whose data leaves
+// the list out has an empty one, however roomy its sampling region.
+TEST_F(UnitSpawnerTest, WithoutAStoredListItSamplesNothingAndSpawnsNothing) {
+    UnitSpawner& spawner = Place(
+        {.name = "Unplaced Spawner", .amount = 4, .fields = {{"_sampleRegionSize", {Vec2{5.0f}}}}});
+    EXPECT_EQ(spawner.SpawnObjects(0.25f, 0.5f), 0);
+    RunFrames(120);
     EXPECT_EQ(Made(spawner), 0u);
-
-    RunFrames(30 + announced);
-    EXPECT_EQ(Made(spawner), sampled.size());
-    EXPECT_EQ(*spawner.SpawnPositionList(), sampled) << "not sampled a second time";
-    EXPECT_EQ(log.Lines().size(), 1u) << "fewer than 100 points fit";
+    EXPECT_TRUE(spawner.SpawnPositionList().empty());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_THAT(log.Lines()[0], HasSubstr("Unplaced Spawner"));
+    EXPECT_THAT(log.Lines()[0], HasSubstr("spawning 0"));
 }
 
 TEST_F(UnitSpawnerTest, AHiddenSpawnerStartsNoRunAndReportsNoCopies) {
@@ -280,7 +279,7 @@ protected:
     static std::vector<Vec3> ExpectedPoints(const ButtonCase& c, const UnitSpawner& spawner) {
         std::vector<Vec3> points;
         if (c.layout == Layout::Sampled) {
-            for (Vec2 p : *spawner.SpawnPositionList()) {
+            for (Vec2 p : spawner.SpawnPositionList()) {
                 points.push_back(OnGround(p));
             }
             points.resize(std::min(points.size(), static_cast<std::size_t>(c.amount)));

@@ -4,10 +4,10 @@
 #include "enemies/UnitSpawner.h"
 #include "flow/Waypoint.h"
 #include "platform/diagnostics/DebugLog.h"
+#include "squad/SquadMember.h"
 #include "tests/flow/FlowTestSupport.h"
 #include "tests/flow/PayloadLog.h"
 #include "tests/flow/RouteTestSupport.h"
-#include "tests/flow/SquadMemberStandIn.h"
 #include "tests/support/SceneFixture.h"
 
 #include <gmock/gmock.h>

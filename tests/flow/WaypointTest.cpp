@@ -3,10 +3,10 @@
 #include "core/EventCollection.h"
 #include "enemies/UnitSpawner.h"
 #include "platform/diagnostics/DebugLog.h"
+#include "squad/SquadMember.h"
 #include "tests/flow/FlowTestSupport.h"
 #include "tests/flow/PayloadLog.h"
 #include "tests/flow/RouteTestSupport.h"
-#include "tests/flow/SquadMemberStandIn.h"
 #include "tests/support/SceneFixture.h"
 
 #include <gmock/gmock.h>
