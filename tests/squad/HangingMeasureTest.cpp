@@ -10,6 +10,7 @@
 #include "platform/time/FrameClock.h"
 #include "squad/AnimationControl.h"
 #include "squad/RagdollMapper.h"
+#include "tests/support/FinitePose.h"
 #include "tests/support/SceneFixture.h"
 #include "tests/support/ZigZagFlight.h"
 
@@ -18,6 +19,8 @@
 #include <vector>
 
 namespace {
+
+using Testing::PoseIsFinite;
 
 using namespace Platform;
 using Skyhoist::AnimationControl;
@@ -101,18 +104,6 @@ float PartLength(const RigidBody& part) {
         }
     }
     return length;
-}
-
-bool PoseIsFinite(const Transform& transform) {
-    if (!IsFinite(transform.GetPosition()) || !IsFinite(transform.GetRotation())) {
-        return false;
-    }
-    for (const Transform* child : transform.Children()) {
-        if (!PoseIsFinite(*child)) {
-            return false;
-        }
-    }
-    return true;
 }
 
 class HangingMeasureTest : public Testing::SceneTest {

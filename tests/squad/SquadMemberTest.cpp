@@ -8,6 +8,7 @@
 #include "squad/SquadMember.h"
 #include "squad/SquadMemberStateMachine.h"
 #include "tests/squad/SoldierTestSupport.h"
+#include "tests/support/FinitePose.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -19,6 +20,8 @@
 #include <vector>
 
 namespace {
+
+using Testing::PoseIsFinite;
 
 using namespace Platform;
 using Skyhoist::EventCollection;
@@ -217,18 +220,6 @@ TEST_F(SquadMemberTest, DefeatedRagdollLetsGoOfItsAnchorAndFalls) {
         EXPECT_FALSE(grip->IsHolding());
     }
     EXPECT_LT(pelvis.GetPosition().y, hangingHeight - 1.0f) << "nothing holds the ragdoll up";
-}
-
-bool PoseIsFinite(const Transform& transform) {
-    if (!IsFinite(transform.GetPosition()) || !IsFinite(transform.GetRotation())) {
-        return false;
-    }
-    for (const Transform* child : transform.Children()) {
-        if (!PoseIsFinite(*child)) {
-            return false;
-        }
-    }
-    return true;
 }
 
 TEST_F(SquadMemberTest, AWholeLifeOnASwingingRungRunsCleanly) {
