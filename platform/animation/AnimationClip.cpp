@@ -28,6 +28,38 @@ Value Sample(const std::vector<ClipKey<Value>>& keys, float time) {
     return Blend(before.value, next->value, t);
 }
 
+// Whether `next` is the first key after `time`; times rise strictly, so only one is.
+template <class Value>
+bool IsKeyAfter(const std::vector<ClipKey<Value>>& keys, std::size_t next, float time) {
+    return next > 0 && next < keys.size() && keys[next - 1].time <= time && time < keys[next].time;
+}
+
+// The same, trying the cursor's key and the one after it before a search; the cursor is
+// left on the key found.
+template <class Value>
+Value Sample(const std::vector<ClipKey<Value>>& keys, float time, std::size_t& cursor) {
+    if (!(time > keys.front().time)) {  // also NaN
+        return keys.front().value;
+    }
+    if (time >= keys.back().time) {
+        return keys.back().value;
+    }
+    if (!IsKeyAfter(keys, cursor, time)) {
+        if (IsKeyAfter(keys, cursor + 1, time)) {
+            ++cursor;  // played on into the next pair of keys
+        } else {
+            const auto found =
+                std::upper_bound(keys.begin(), keys.end(), time,
+                                 [](float at, const ClipKey<Value>& key) { return at < key.time; });
+            cursor = static_cast<std::size_t>(found - keys.begin());
+        }
+    }
+    const ClipKey<Value>& before = keys[cursor - 1];
+    const ClipKey<Value>& after = keys[cursor];
+    const float t = (time - before.time) / (after.time - before.time);
+    return Blend(before.value, after.value, t);
+}
+
 }  // namespace
 
 Quat BoneTrack::RotationAt(float time) const {
@@ -36,6 +68,14 @@ Quat BoneTrack::RotationAt(float time) const {
 
 Vec3 BoneTrack::PositionAt(float time) const {
     return positions.empty() ? Vec3{0.0f} : Sample(positions, time);
+}
+
+Quat BoneTrack::RotationAt(float time, std::size_t& cursor) const {
+    return rotations.empty() ? Quat{1.0f, 0.0f, 0.0f, 0.0f} : Sample(rotations, time, cursor);
+}
+
+Vec3 BoneTrack::PositionAt(float time, std::size_t& cursor) const {
+    return positions.empty() ? Vec3{0.0f} : Sample(positions, time, cursor);
 }
 
 AnimationClip::AnimationClip(std::string file, std::string name, float length, bool loop,

@@ -27,6 +27,11 @@ struct BoneTrack {
     // for positions. Before the first key and after the last the end key holds.
     Quat RotationAt(float time) const;
     Vec3 PositionAt(float time) const;
+    // The same, for a player that keeps `cursor` (a key index, any value to begin with)
+    // from call to call: the search starts at the keys it found last, so a clip played on
+    // finds its keys at once instead of searching them all every frame.
+    Quat RotationAt(float time, std::size_t& cursor) const;
+    Vec3 PositionAt(float time, std::size_t& cursor) const;
     bool HasRotations() const { return !rotations.empty(); }
     bool HasPositions() const { return !positions.empty(); }
 };

@@ -148,7 +148,7 @@ void Animator::UpdatePose(float deltaTime) {
         _fading = weight < 1.0f;
         weight = std::min(weight, 1.0f);
     }
-    const ClipBinding& state = _states[static_cast<std::size_t>(_current)];
+    ClipBinding& state = _states[static_cast<std::size_t>(_current)];
     if (_applyRootMotion) {
         MoveByRootMotion(before, _stateTime);
     }

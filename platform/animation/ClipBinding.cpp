@@ -33,7 +33,7 @@ ClipBinding::ClipBinding(ClipPtr clip, const Transform& root, std::vector<Ref<Tr
             continue;
         }
         _rootBound = _rootBound || &track == &tracks.front();
-        _tracks.push_back({&track, BoneIndex(*bone, bones)});
+        _tracks.push_back({&track, BoneIndex(*bone, bones), 0, 0});
     }
 }
 
@@ -42,10 +42,10 @@ const Ref<Transform>* ClipBinding::RootBone(std::span<const Ref<Transform>> bone
 }
 
 void ClipBinding::WritePose(float clipTime, float weight, std::span<const BonePose> from,
-                            std::span<const Ref<Transform>> bones, bool holdRootPosition) const {
+                            std::span<const Ref<Transform>> bones, bool holdRootPosition) {
     const bool blending = weight < 1.0f;
     for (std::size_t i = 0; i < _tracks.size(); ++i) {
-        const BoundTrack& bound = _tracks[i];
+        BoundTrack& bound = _tracks[i];
         Transform* bone = bones[bound.bone].Get();
         if (!bone) {
             continue;  // destroyed since the binding
@@ -53,12 +53,12 @@ void ClipBinding::WritePose(float clipTime, float weight, std::span<const BonePo
         const BoneTrack& track = *bound.track;
         const BonePose& start = from[bound.bone];
         if (track.HasRotations()) {
-            const Quat rotation = track.RotationAt(clipTime);
+            const Quat rotation = track.RotationAt(clipTime, bound.rotationCursor);
             bone->SetLocalRotation(blending ? Nlerp(start.rotation, rotation, weight) : rotation);
         }
         const bool isRoot = i == 0 && _rootBound;
         if (track.HasPositions() && !(isRoot && holdRootPosition)) {
-            const Vec3 position = track.PositionAt(clipTime);
+            const Vec3 position = track.PositionAt(clipTime, bound.positionCursor);
             bone->SetLocalPosition(blending ? start.position + (position - start.position) * weight
                                             : position);
         }

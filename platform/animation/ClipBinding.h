@@ -33,12 +33,15 @@ public:
     // (indexed like the bones) by `weight`: 1 is the clip's pose alone. With
     // `holdRootPosition` the root bone's position is left to root motion.
     void WritePose(float clipTime, float weight, std::span<const BonePose> from,
-                   std::span<const Ref<Transform>> bones, bool holdRootPosition) const;
+                   std::span<const Ref<Transform>> bones, bool holdRootPosition);
 
 private:
     struct BoundTrack {
         const BoneTrack* track;
         std::size_t bone;
+        // Where this animator's playback last found the track's keys.
+        std::size_t rotationCursor = 0;
+        std::size_t positionCursor = 0;
     };
 
     ClipPtr _clip;

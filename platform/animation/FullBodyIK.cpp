@@ -70,8 +70,11 @@ float FullBodyIK::PositionWeightOf(Effector effector) const {
 
 float FullBodyIK::RotationWeightOf(Effector effector) const {
     const FullBodyIKEffector& goal = GetEffector(effector);
-    return IsFinite(goal.rotation) && glm::length(goal.rotation) > MinNormalizeLength
-               ? Clamp01(goal.rotationWeight) * Clamp01(_positionWeight)
+    const float weight = Clamp01(goal.rotationWeight) * Clamp01(_positionWeight);
+    // Most goals carry no rotation weight: the rotation is checked only for those that do.
+    return weight > 0.0f && IsFinite(goal.rotation) &&
+                   glm::length(goal.rotation) > MinNormalizeLength
+               ? weight
                : 0.0f;
 }
 

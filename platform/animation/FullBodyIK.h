@@ -77,7 +77,7 @@ public:
     void SetBodyPull(float share) { _bodyPull = Clamp01(share); }
     void SetMaxChestLean(float degrees) { _maxChestLean = std::clamp(degrees, 0.0f, 90.0f); }
 
-    // Inline: the solver asks for its bones many times a solve.
+    // Inline: callers ask for bones every frame.
     Transform* GetBone(Bone bone) const {
         const auto index = static_cast<std::size_t>(bone);
         assert(index < BoneFields.size() && "GetBone: not a FullBodyIK::Bone");
@@ -105,12 +105,25 @@ private:
     float RotationWeightOf(Effector effector) const;
     // Only where RotationWeightOf is above 0.
     Quat GoalRotation(Effector effector) const;
+    // Fills the look-ups below at the start of each solve.
+    void LookUp();
+    Transform* SolveBone(Bone bone) const { return _solveBones[static_cast<std::size_t>(bone)]; }
+    float ReachWeight(Effector effector) const {
+        return _reachWeights[static_cast<std::size_t>(effector)];
+    }
+    float TurnWeight(Effector effector) const {
+        return _turnWeights[static_cast<std::size_t>(effector)];
+    }
+    bool HasBones(const Limb& limb) const;
+    // 0 for a limb missing a bone.
+    float LengthOf(const Limb& limb);
     void TurnBody();
     void ShiftBody();
     Vec3 DirectShift() const;
-    Vec3 ReachPull() const;
-    float LegLength() const;
+    Vec3 ReachPull();
+    float LegLength();
     void TurnChest();
+    void TurnChestKeepingTheHead(Transform& chest, Quat turn);
     void ReachWithChest();
     void LeanChestToward(const Limb& limb);
     void SolveLimb(const Limb& limb);
@@ -135,6 +148,14 @@ private:
     Ref<Transform> _rightCalf;
     Ref<Transform> _rightFoot;
     std::array<FullBodyIKEffector, EffectorCount> _effectors{};
+
+    // Valid during a solve only. A solve asks for the same bones and weights dozens of
+    // times; a checked reference costs a look-up in the live-object table each time. The
+    // body moves rigidly before the limbs solve, so a limb measured once keeps its length.
+    std::array<Transform*, BoneCount> _solveBones{};
+    std::array<float, EffectorCount> _reachWeights{};
+    std::array<float, EffectorCount> _turnWeights{};
+    std::array<float, 4> _limbLengths{};  // below 0 until measured in this solve
 };
 
 }  // namespace Platform

@@ -1,11 +1,13 @@
 // How FullBodyIK bends the body; the order is described in FullBodyIK.h.
 #include "platform/animation/FullBodyIK.h"
+#include "platform/animation/IKBlend.h"
 
 #include "platform/animation/TwoBoneIK.h"
 #include "platform/scene/Transform.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace Platform {
 
@@ -42,6 +44,7 @@ void FullBodyIK::Solve() {
     if (Clamp01(_positionWeight) <= 0.0f || !Pelvis()) {
         return;
     }
+    LookUp();
     TurnBody();
     ShiftBody();
     TurnChest();
@@ -51,19 +54,49 @@ void FullBodyIK::Solve() {
     }
 }
 
+void FullBodyIK::LookUp() {
+    for (std::size_t i = 0; i < BoneFields.size(); ++i) {
+        _solveBones[i] = (this->*BoneFields[i]).Get();
+    }
+    for (std::size_t i = 0; i < _effectors.size(); ++i) {
+        _reachWeights[i] = PositionWeightOf(static_cast<Effector>(i));
+        _turnWeights[i] = RotationWeightOf(static_cast<Effector>(i));
+    }
+    _limbLengths.fill(-1.0f);
+}
+
+bool FullBodyIK::HasBones(const Limb& limb) const {
+    return SolveBone(limb.root) && SolveBone(limb.mid) && SolveBone(limb.tip);
+}
+
+float FullBodyIK::LengthOf(const Limb& limb) {
+    float& length = _limbLengths[static_cast<std::size_t>(&limb - Limbs.data())];
+    if (length < 0.0f) {
+        length = HasBones(limb)
+                     ? LimbLength(*SolveBone(limb.root), *SolveBone(limb.mid), *SolveBone(limb.tip))
+                     : 0.0f;
+    }
+    return length;
+}
+
 void FullBodyIK::TurnBody() {
-    const float weight = RotationWeightOf(Effector::Body);
+    const float weight = TurnWeight(Effector::Body);
     if (weight > 0.0f) {
-        Transform& pelvis = *Pelvis();
-        pelvis.SetRotation(Slerp(pelvis.GetRotation(), GoalRotation(Effector::Body), weight));
+        Transform& pelvis = *SolveBone(Bone::Pelvis);
+        pelvis.SetRotation(
+            BlendRotation(pelvis.GetRotation(), GoalRotation(Effector::Body), weight));
     }
 }
 
 void FullBodyIK::ShiftBody() {
-    const Vec3 shift = ClampLength(DirectShift() + ReachPull(), _maxBodyPull * LegLength());
+    const Vec3 pull = DirectShift() + ReachPull();
+    if (pull == Vec3{}) {
+        return;  // the legs' length only bounds a shift; most frames there is none to bound
+    }
+    const Vec3 shift = ClampLength(pull, _maxBodyPull * LegLength());
     // Goals too far for a float's square (1e19 m and more) give no direction to lean in.
     if (shift != Vec3{} && IsFinite(shift)) {
-        Transform& pelvis = *Pelvis();
+        Transform& pelvis = *SolveBone(Bone::Pelvis);
         pelvis.SetPosition(pelvis.GetPosition() + shift);
     }
 }
@@ -76,8 +109,8 @@ Vec3 FullBodyIK::DirectShift() const {
     Vec3 sum{0.0f};
     float totalWeight = 0.0f;
     for (const auto& [effector, bone] : points) {
-        const float weight = PositionWeightOf(effector);
-        const Transform* point = GetBone(bone);
+        const float weight = ReachWeight(effector);
+        const Transform* point = SolveBone(bone);
         if (weight > 0.0f && point) {
             sum += weight * (GetEffector(effector).position - point->GetPosition());
             totalWeight += weight;
@@ -87,18 +120,15 @@ Vec3 FullBodyIK::DirectShift() const {
 }
 
 // Toward hand and foot goals beyond their limbs' reach.
-Vec3 FullBodyIK::ReachPull() const {
+Vec3 FullBodyIK::ReachPull() {
     Vec3 pull{0.0f};
     for (const Limb& limb : Limbs) {
-        const float weight = PositionWeightOf(limb.goal);
-        const Transform* root = GetBone(limb.root);
-        const Transform* mid = GetBone(limb.mid);
-        const Transform* tip = GetBone(limb.tip);
-        if (weight <= 0.0f || !root || !mid || !tip) {
+        const float weight = ReachWeight(limb.goal);
+        if (weight <= 0.0f || !HasBones(limb)) {
             continue;
         }
-        const Vec3 toGoal = GetEffector(limb.goal).position - root->GetPosition();
-        const float beyond = glm::length(toGoal) - LimbLength(*root, *mid, *tip);
+        const Vec3 toGoal = GetEffector(limb.goal).position - SolveBone(limb.root)->GetPosition();
+        const float beyond = glm::length(toGoal) - LengthOf(limb);
         if (beyond > 0.0f) {
             pull += weight * Clamp01(_bodyPull) * beyond * Normalize(toGoal);
         }
@@ -107,15 +137,12 @@ Vec3 FullBodyIK::ReachPull() const {
 }
 
 // The body's size, so the pull's bound suits a soldier and a titan alike.
-float FullBodyIK::LegLength() const {
+float FullBodyIK::LegLength() {
     float sum = 0.0f;
     int legs = 0;
-    for (const Limb& limb : {Limbs[2], Limbs[3]}) {
-        const Transform* root = GetBone(limb.root);
-        const Transform* mid = GetBone(limb.mid);
-        const Transform* tip = GetBone(limb.tip);
-        if (root && mid && tip) {
-            sum += LimbLength(*root, *mid, *tip);
+    for (const Limb& leg : {std::cref(Limbs[2]), std::cref(Limbs[3])}) {
+        if (HasBones(leg)) {
+            sum += LengthOf(leg);
             ++legs;
         }
     }
@@ -123,11 +150,11 @@ float FullBodyIK::LegLength() const {
 }
 
 void FullBodyIK::TurnChest() {
-    Transform* chest = GetBone(Bone::Spine);
-    const Transform* left = LeftUpperArm();
-    const Transform* right = GetBone(Bone::RightUpperArm);
-    const float leftWeight = left ? PositionWeightOf(Effector::LeftShoulder) : 0.0f;
-    const float rightWeight = right ? PositionWeightOf(Effector::RightShoulder) : 0.0f;
+    Transform* chest = SolveBone(Bone::Spine);
+    const Transform* left = SolveBone(Bone::LeftUpperArm);
+    const Transform* right = SolveBone(Bone::RightUpperArm);
+    const float leftWeight = left ? ReachWeight(Effector::LeftShoulder) : 0.0f;
+    const float rightWeight = right ? ReachWeight(Effector::RightShoulder) : 0.0f;
     if (!chest || leftWeight + rightWeight <= 0.0f) {
         return;
     }
@@ -140,47 +167,46 @@ void FullBodyIK::TurnChest() {
     const Quat both =
         Nlerp(swing(left, Effector::LeftShoulder), swing(right, Effector::RightShoulder),
               rightWeight / (leftWeight + rightWeight));
-    const Quat turn = Slerp(Quat{}, both, std::max(leftWeight, rightWeight));
-    Transform* head = GetBone(Bone::Head);
+    const Quat turn = BlendRotation(Quat{}, both, std::max(leftWeight, rightWeight));
+    TurnChestKeepingTheHead(*chest, turn);
+}
+
+// The head keeps its world rotation, so the look it was given survives the chest's turn.
+void FullBodyIK::TurnChestKeepingTheHead(Transform& chest, Quat turn) {
+    Transform* head = SolveBone(Bone::Head);
     const Quat headRotation = head ? head->GetRotation() : Quat{};
-    chest->SetRotation(turn * chest->GetRotation());
+    chest.SetRotation(turn * chest.GetRotation());
     if (head) {
         head->SetRotation(headRotation);
     }
 }
 
 void FullBodyIK::SolveLimb(const Limb& limb) {
-    const float reachWeight = PositionWeightOf(limb.goal);
-    const float turnWeight = RotationWeightOf(limb.goal);
-    if (reachWeight <= 0.0f && turnWeight <= 0.0f) {
+    const float reachWeight = ReachWeight(limb.goal);
+    const float turnWeight = TurnWeight(limb.goal);
+    if ((reachWeight <= 0.0f && turnWeight <= 0.0f) || !HasBones(limb)) {
         return;  // most limbs, most frames: no goal
     }
-    Transform* root = GetBone(limb.root);
-    Transform* mid = GetBone(limb.mid);
-    Transform* tip = GetBone(limb.tip);
-    if (!root || !mid || !tip) {
-        return;
-    }
+    Transform& root = *SolveBone(limb.root);
+    Transform& mid = *SolveBone(limb.mid);
+    Transform& tip = *SolveBone(limb.tip);
     const FullBodyIKEffector& goal = GetEffector(limb.goal);
     if (reachWeight > 0.0f) {
-        const Vec3 rootPosition = root->GetPosition();
-        const Vec3 midPosition = mid->GetPosition();
-        const Vec3 tipPosition = tip->GetPosition();
-        const Vec3 aim = tipPosition + reachWeight * (goal.position - tipPosition);
+        const TwoBoneIKJoints now{root.GetPosition(), mid.GetPosition(), tip.GetPosition()};
+        const Vec3 aim = now.tip + reachWeight * (goal.position - now.tip);
         const Vec3 straightBend = GetTransform().Forward() * limb.bendForward;
-        const Vec3 bend = TwoBoneIK::BendOf(rootPosition, midPosition, tipPosition, straightBend);
-        TwoBoneIK::Apply(*root, *mid, *tip,
-                         TwoBoneIK::Solve(rootPosition, midPosition, tipPosition, aim, bend));
+        const Vec3 bend = TwoBoneIK::BendOf(now.root, now.mid, now.tip, straightBend);
+        TwoBoneIK::Apply(root, mid, now, TwoBoneIK::Solve(now.root, now.mid, now.tip, aim, bend));
     }
     if (turnWeight > 0.0f) {
-        tip->SetRotation(Slerp(tip->GetRotation(), GoalRotation(limb.goal), turnWeight));
+        tip.SetRotation(BlendRotation(tip.GetRotation(), GoalRotation(limb.goal), turnWeight));
     }
 }
 
 // Hanging by one hand, the arm alone may not reach where the hand is held: the chest
 // leans so the shoulder comes just close enough, as a body bends its side to reach up.
 void FullBodyIK::ReachWithChest() {
-    if (_maxChestLean <= 0.0f || !GetBone(Bone::Spine)) {
+    if (_maxChestLean <= 0.0f || !SolveBone(Bone::Spine)) {
         return;
     }
     LeanChestToward(Limbs[0]);
@@ -188,23 +214,24 @@ void FullBodyIK::ReachWithChest() {
 }
 
 void FullBodyIK::LeanChestToward(const Limb& limb) {
-    Transform& chest = *GetBone(Bone::Spine);
-    const Transform* root = GetBone(limb.root);
-    const Transform* mid = GetBone(limb.mid);
-    const Transform* tip = GetBone(limb.tip);
-    const float weight = PositionWeightOf(limb.goal);
-    if (weight <= 0.0f || !root || !mid || !tip) {
+    const float weight = ReachWeight(limb.goal);
+    if (weight <= 0.0f || !HasBones(limb)) {
         return;
     }
+    Transform& chest = *SolveBone(Bone::Spine);
+    const Vec3 goalPosition = GetEffector(limb.goal).position;
+    const Vec3 rootPosition = SolveBone(limb.root)->GetPosition();
+    const float reach = LengthOf(limb);
+    if (glm::length(goalPosition - rootPosition) <= reach) {
+        return;  // the arm reaches on its own
+    }
     const Vec3 center = chest.GetPosition();
-    const Vec3 toShoulder = root->GetPosition() - center;
-    const Vec3 toGoal = GetEffector(limb.goal).position - center;
-    const float reach = LimbLength(*root, *mid, *tip);
+    const Vec3 toShoulder = rootPosition - center;
+    const Vec3 toGoal = goalPosition - center;
     const float shoulder = glm::length(toShoulder);
     const float goal = glm::length(toGoal);
     const Vec3 axis = glm::cross(toShoulder, toGoal);
-    if (glm::length(GetEffector(limb.goal).position - root->GetPosition()) <= reach ||
-        shoulder <= 0.0f || goal <= 0.0f || glm::length(axis) <= 1e-6f * shoulder * goal) {
+    if (shoulder <= 0.0f || goal <= 0.0f || glm::length(axis) <= 1e-6f * shoulder * goal) {
         return;
     }
     // The angle between shoulder and goal, seen from the chest, at which the arm just
@@ -215,14 +242,8 @@ void FullBodyIK::LeanChestToward(const Limb& limb) {
     const float nowCos = std::clamp(glm::dot(toShoulder, toGoal) / (shoulder * goal), -1.0f, 1.0f);
     const float lean =
         std::min(std::acos(nowCos) - std::acos(reachedCos), _maxChestLean * Deg2Rad) * weight;
-    if (!(lean > 0.0f)) {
-        return;
-    }
-    Transform* head = GetBone(Bone::Head);
-    const Quat headRotation = head ? head->GetRotation() : Quat{};
-    chest.SetRotation(glm::angleAxis(lean, glm::normalize(axis)) * chest.GetRotation());
-    if (head) {
-        head->SetRotation(headRotation);
+    if (lean > 0.0f) {
+        TurnChestKeepingTheHead(chest, glm::angleAxis(lean, glm::normalize(axis)));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "platform/animation/MultiAimConstraint.h"
+#include "platform/animation/IKBlend.h"
 
 #include "platform/scene/SceneObject.h"
 
@@ -68,6 +69,9 @@ Vec3 MultiAimConstraint::SourceDirection(Vec3 from) const {
 
 Vec3 MultiAimConstraint::Limited(Vec3 aim, Vec3 wanted) const {
     const float limit = std::clamp(_maxAngle, 0.0f, 180.0f);
+    if (limit >= 180.0f) {
+        return wanted;  // no turn is wider; the usual setting spares the arc cosine
+    }
     const float angle = std::acos(std::clamp(glm::dot(aim, wanted), -1.0f, 1.0f)) * Rad2Deg;
     if (angle <= limit) {
         return wanted;
@@ -106,7 +110,7 @@ void MultiAimConstraint::Solve(float weight) {
     if (_upAxis != Vec3{}) {
         aimed = RollToWorldUp(aimed, reached);
     }
-    bone->SetRotation(Slerp(animated, aimed, weight));
+    bone->SetRotation(BlendRotation(animated, aimed, weight));
 }
 
 }  // namespace Platform

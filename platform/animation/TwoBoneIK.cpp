@@ -18,9 +18,10 @@ Vec3 AnySideOf(Vec3 direction) {
 // The part of `v` square to the unit `axis`, normalised; zero when there is none.
 Vec3 SquareTo(Vec3 v, Vec3 axis) { return Normalize(v - axis * glm::dot(v, axis)); }
 
-// Which way the limb points: toward the target, else as it points now.
-Vec3 ReachDirection(Vec3 root, Vec3 mid, Vec3 tip, Vec3 target) {
-    Vec3 direction = Normalize(target - root);
+// Which way the limb points: toward the target, `distance` away, else as it points now.
+Vec3 ReachDirection(Vec3 root, Vec3 mid, Vec3 tip, Vec3 target, float distance) {
+    // Normalize, with the length the caller needs as well measured once.
+    Vec3 direction = distance < MinNormalizeLength ? Vec3{} : (target - root) / distance;
     if (direction == Vec3{}) {
         direction = Normalize(tip - root);
     }
@@ -33,7 +34,8 @@ Vec3 ReachDirection(Vec3 root, Vec3 mid, Vec3 tip, Vec3 target) {
 }  // namespace
 
 TwoBoneIKPose TwoBoneIK::Solve(Vec3 root, Vec3 mid, Vec3 tip, Vec3 target, Vec3 bendDirection) {
-    const Vec3 direction = ReachDirection(root, mid, tip, target);
+    const float distance = glm::length(target - root);
+    const Vec3 direction = ReachDirection(root, mid, tip, target, distance);
     if (direction == Vec3{}) {
         return {mid, tip};  // every point on the root: nothing to turn
     }
@@ -44,8 +46,7 @@ TwoBoneIKPose TwoBoneIK::Solve(Vec3 root, Vec3 mid, Vec3 tip, Vec3 target, Vec3 
         const Vec3 newMid = root + direction * upper;
         return {newMid, newMid + direction * lower};
     }
-    const float reach =
-        std::clamp(glm::length(target - root), std::abs(upper - lower), upper + lower);
+    const float reach = std::clamp(distance, std::abs(upper - lower), upper + lower);
 
     Vec3 bend = SquareTo(bendDirection, direction);
     if (bend == Vec3{}) {
@@ -70,17 +71,13 @@ Vec3 TwoBoneIK::BendOf(Vec3 root, Vec3 mid, Vec3 tip, Vec3 fallback) {
     return side != Vec3{} ? side : fallback;
 }
 
-void TwoBoneIK::Apply(Transform& root, Transform& mid, const Transform& tip,
+void TwoBoneIK::Apply(Transform& root, Transform& mid, const TwoBoneIKJoints& now,
                       const TwoBoneIKPose& pose) {
-    const Vec3 rootPosition = root.GetPosition();
-    const Vec3 midPosition = mid.GetPosition();
-    const Vec3 lowerBone = tip.GetPosition() - midPosition;
     const Quat midRotation = mid.GetRotation();
-
-    const Quat rootTurn = FromToRotation(midPosition - rootPosition, pose.mid - rootPosition);
+    const Quat rootTurn = FromToRotation(now.mid - now.root, pose.mid - now.root);
     root.SetRotation(rootTurn * root.GetRotation());
     // The mid bone has been carried by the root's turn; it turns the rest of the way.
-    const Quat midTurn = FromToRotation(rootTurn * lowerBone, pose.tip - pose.mid);
+    const Quat midTurn = FromToRotation(rootTurn * (now.tip - now.mid), pose.tip - pose.mid);
     mid.SetRotation(midTurn * rootTurn * midRotation);
 }
 

@@ -12,6 +12,13 @@ struct TwoBoneIKPose {
     Vec3 tip;
 };
 
+// Where a limb's three joints are, in world space.
+struct TwoBoneIKJoints {
+    Vec3 root;
+    Vec3 mid;
+    Vec3 tip;
+};
+
 // The analytic two-bone limb (shoulder, elbow, hand or hip, knee, foot), by the law of
 // cosines. Every answer is finite, whatever the input: zero-length bones, a target on the
 // root, a bend along the target line.
@@ -30,8 +37,9 @@ public:
     static Vec3 BendOf(Vec3 root, Vec3 mid, Vec3 tip, Vec3 fallback);
 
     // Turns `root`, then `mid`, by the shortest arcs that put the mid and tip joints at
-    // `pose`. The tip is expected below the mid bone, the mid bone below the root.
-    static void Apply(Transform& root, Transform& mid, const Transform& tip,
+    // `pose`; `now` is where the joints are before the turns, which every caller has just
+    // read to solve. The tip is expected below the mid bone, the mid bone below the root.
+    static void Apply(Transform& root, Transform& mid, const TwoBoneIKJoints& now,
                       const TwoBoneIKPose& pose);
 };
 

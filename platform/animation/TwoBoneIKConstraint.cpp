@@ -1,4 +1,5 @@
 #include "platform/animation/TwoBoneIKConstraint.h"
+#include "platform/animation/IKBlend.h"
 
 #include "platform/animation/TwoBoneIK.h"
 #include "platform/scene/SceneObject.h"
@@ -50,15 +51,12 @@ void TwoBoneIKConstraint::Solve(float weight) {
     if (reachWeight > 0.0f) {
         const Quat rootBefore = root->GetLocalRotation();
         const Quat midBefore = mid->GetLocalRotation();
-        const Vec3 rootPosition = root->GetPosition();
-        const Vec3 midPosition = mid->GetPosition();
-        const Vec3 tipPosition = tip->GetPosition();
+        const TwoBoneIKJoints now{root->GetPosition(), mid->GetPosition(), tip->GetPosition()};
         const Transform* hint = _hint.Get();
-        const Vec3 bend = hint ? hint->GetPosition() - rootPosition
-                               : TwoBoneIK::BendOf(rootPosition, midPosition, tipPosition, {});
-        TwoBoneIK::Apply(
-            *root, *mid, *tip,
-            TwoBoneIK::Solve(rootPosition, midPosition, tipPosition, target->GetPosition(), bend));
+        const Vec3 bend = hint ? hint->GetPosition() - now.root
+                               : TwoBoneIK::BendOf(now.root, now.mid, now.tip, {});
+        TwoBoneIK::Apply(*root, *mid, now,
+                         TwoBoneIK::Solve(now.root, now.mid, now.tip, target->GetPosition(), bend));
         if (reachWeight < 1.0f) {
             root->SetLocalRotation(Slerp(rootBefore, root->GetLocalRotation(), reachWeight));
             mid->SetLocalRotation(Slerp(midBefore, mid->GetLocalRotation(), reachWeight));
@@ -66,7 +64,7 @@ void TwoBoneIKConstraint::Solve(float weight) {
     }
     const float turnWeight = weight * Clamp01(_targetRotationWeight);
     if (turnWeight > 0.0f) {
-        tip->SetRotation(Slerp(tip->GetRotation(), target->GetRotation(), turnWeight));
+        tip->SetRotation(BlendRotation(tip->GetRotation(), target->GetRotation(), turnWeight));
     }
 }
 

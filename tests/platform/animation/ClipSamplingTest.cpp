@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <limits>
+
 namespace {
 
 using Platform::BoneTrack;
@@ -85,6 +88,31 @@ TEST(ClipSampling, RootTravelCarriesOnAcrossLoops) {
     const auto once = Testing::MakeClip("Lunge", 1.0f, false,
                                         {{"Hips", {}, {{0.0f, Vec3{0}}, {1.0f, Vec3{0, 0, 2}}}}});
     EXPECT_TRUE(VecNear(once->RootTravel(0.75, 5.0), Vec3{0, 0, 0.5f})) << "stops at the end";
+}
+
+TEST(ClipSampling, AKeptCursorFindsTheSameKeysWhereverPlayJumps) {
+    // Uneven key spacing, so a cursor left on the wrong segment would give a wrong value.
+    BoneTrack track{"Hips", {}, {}};
+    for (const float time : {0.0f, 0.1f, 0.15f, 0.5f, 0.55f, 0.9f, 1.0f}) {
+        track.rotations.push_back(Turn(time, {0, 200.0f * time, 30.0f * time}));
+        track.positions.push_back({time, Vec3{time, time * time, 0}});
+    }
+    // Forward frame by frame, a skip of several keys, backwards, past both ends, NaN, a wrap.
+    const float times[] = {0.0f,  0.02f, 0.12f, 0.14f, 0.3f,
+                           0.52f, 0.95f, 0.6f,  0.12f, -1.0f,
+                           0.05f, 2.0f,  0.97f, 0.98f, std::numeric_limits<float>::quiet_NaN(),
+                           0.56f, 0.1f,  0.9f,  0.01f};
+    for (const std::size_t start : {std::size_t{0}, std::size_t{3}, std::size_t{1000}}) {
+        std::size_t rotationCursor = start;
+        std::size_t positionCursor = start;
+        for (const float time : times) {
+            SCOPED_TRACE(testing::Message() << "start " << start << ", time " << time);
+            const Quat rotation = track.RotationAt(time, rotationCursor);
+            const Vec3 position = track.PositionAt(time, positionCursor);
+            EXPECT_EQ(rotation, track.RotationAt(time));
+            EXPECT_EQ(position, track.PositionAt(time));
+        }
+    }
 }
 
 }  // namespace

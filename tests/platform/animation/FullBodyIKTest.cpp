@@ -135,6 +135,25 @@ TEST_F(FullBodyIKTest, GoalsOutOfReachLeaveTheLimbStraightTowardThem) {
     }
 }
 
+// Limb lengths are the body's as it stands in each frame: a character scaled between frames
+// reaches, and is pulled, by its new size.
+TEST_F(FullBodyIKTest, ABodyScaledBetweenFramesReachesAndLeansByItsNewSize) {
+    const float armLength = 0.6f;
+    const float legLength = 0.9f;
+    Pull(Effector::RightHand, {3.0f, 4.0f, 5.0f}, 1.0f);  // far out of reach at every size
+    for (const float scale : {1.0f, 2.0f, 0.5f, 1.0f}) {
+        SCOPED_TRACE(testing::Message() << "scale " << scale);
+        body.root->GetTransform().SetLocalScale(Vec3{scale});
+        RunFrame();
+        EXPECT_NEAR(glm::length(At(Bone::RightHand) - At(Bone::RightUpperArm)), armLength * scale,
+                    1e-4f)
+            << "the arm lies straight at its length";
+        const Vec3 unsolvedPelvis{0.0f, scale, 0.0f};
+        EXPECT_NEAR(glm::length(At(Bone::Pelvis) - unsolvedPelvis), 0.5f * legLength * scale, 1e-4f)
+            << "the pull is bounded by the legs as long as they are now";
+    }
+}
+
 TEST_F(FullBodyIKTest, LimbsBendTheWayTheyAreBentOrElseElbowsBackAndKneesForward) {
     // Straighten the right arm and leg; the left ones keep the skeleton's slight bends.
     body[Bone::RightForearm].SetPosition({0.2f, 1.2f, 0.0f});

@@ -132,9 +132,9 @@ TEST_F(TwoBoneIKApplyTest, TurnedBonesPutTheJointsWhereTheSolverSaid) {
     tip.SetLocalPosition({0.0f, -0.35f, 0.0f});
 
     const Vec3 target = root.GetPosition() + Vec3{0.2f, -0.3f, 0.3f};
-    const auto pose = TwoBoneIK::Solve(root.GetPosition(), mid.GetPosition(), tip.GetPosition(),
-                                       target, {0.0f, 0.0f, -1.0f});
-    TwoBoneIK::Apply(root, mid, tip, pose);
+    const Platform::TwoBoneIKJoints now{root.GetPosition(), mid.GetPosition(), tip.GetPosition()};
+    const auto pose = TwoBoneIK::Solve(now.root, now.mid, now.tip, target, {0.0f, 0.0f, -1.0f});
+    TwoBoneIK::Apply(root, mid, now, pose);
     EXPECT_TRUE(VecNear(mid.GetPosition(), pose.mid, 1e-5f));
     EXPECT_TRUE(VecNear(tip.GetPosition(), target, 1e-5f));
 }
