@@ -30,6 +30,9 @@ constexpr float MaxScale = 1e4f;
 
 constexpr std::array<std::string_view, 9> ObjectKeys{
     "name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"};
+// What an override may set on an object inside a placed template besides its components.
+constexpr std::array<std::string_view, 6> ObjectSettingKeys{"tag",      "layer",    "active",
+                                                            "position", "rotation", "scale"};
 constexpr std::array<std::string_view, 10> PlacementKeys{
     "template", "name",     "tag",   "layer",    "active",
     "position", "rotation", "scale", "children", "overrides"};
@@ -381,6 +384,12 @@ void TemplateFileReader::ApplyOverridesOf(FieldReader& reader, const NodeIndex& 
     }
     TemplateNode& node = objects.Node(target);
     for (const auto& [typeName, fields] : byType.items()) {
+        // The object's own settings, such as a hit box's layer or a part hidden at the start.
+        if (std::find(ObjectSettingKeys.begin(), ObjectSettingKeys.end(), typeName) !=
+            ObjectSettingKeys.end()) {
+            ReadPose(Json{{typeName, fields}}, node, path);
+            continue;
+        }
         const ComponentType* type = ComponentRegistry::Instance().Find(typeName);
         if (!type) {
             Fail({_file, path, typeName}, "unknown component type");

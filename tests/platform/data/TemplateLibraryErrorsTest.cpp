@@ -79,6 +79,12 @@ std::vector<ErrorCase> Cases() {
         {"ListElementOutsideEditorRange",
          {{"level.json", ProbeOnGun(R"("weights": [0.5, 2])")}},
          {"field weights: expected a list of float, found 2 (outside its range 0 to 1)"}},
+        {"OverriddenLayerUnknown",
+         {{"level.json", R"({"name": "Level", "children": [{"template": "unit.json",
+            "overrides": {"Gun": {"layer": "Lava"}}}]})"},
+          {"unit.json", R"({"name": "Unit", "children": [{"name": "Gun"}]})"}},
+         {R"(level.json: object 'Level/Unit/Gun': layer: expected a defined layer name, )"
+          R"(found "Lava")"}},
         {"UnknownLayerName",
          {{"level.json", ProbeOnGun(R"("mask": ["Default", "Squadd"])")}},
          {R"(field mask: expected a list of layer names, found ["Default", "Squadd"] )"

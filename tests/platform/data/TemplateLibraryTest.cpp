@@ -178,6 +178,24 @@ TEST_F(TemplateLibraryTest, OverridesMaySetWhatAPlacedTemplateRequires) {
     EXPECT_THROW(library.Load("rope.json"), Platform::DataError) << "unusable on its own";
 }
 
+// An enemy made on a shared body puts the body's hit box on its own layer and hides a
+// part it does not use, from the placement.
+TEST_F(TemplateLibraryTest, OverridesMaySetAnInnerObjectsOwnSettings) {
+    assets.Write("body.json", R"({"name": "Body", "children": [
+        {"name": "Chest", "children": [{"name": "Hitbox", "components": [{"type": "TestBeacon"}]}]},
+        {"name": "Spare"}]})");
+    assets.Write("enemy.json", R"({"name": "Enemy", "children": [{"template": "body.json",
+        "overrides": {"Chest/Hitbox": {"layer": "Water", "tag": "Hit", "position": [0, 1, 0]},
+                      "Spare": {"active": false}}}]})");
+    SceneObject& enemy = Copy("enemy.json");
+    SceneObject& hitbox = At(enemy, "Body/Chest/Hitbox");
+    EXPECT_EQ(hitbox.GetLayer(), Platform::Layers::NameToLayer("Water"));
+    EXPECT_EQ(hitbox.GetTag(), "Hit");
+    EXPECT_EQ(hitbox.GetTransform().GetLocalPosition(), Vec3(0, 1, 0));
+    EXPECT_FALSE(At(enemy, "Body/Spare").IsActiveSelf());
+    EXPECT_EQ(At(Copy("body.json"), "Chest/Hitbox").GetLayer(), 0) << "the body keeps its own";
+}
+
 TEST_F(TemplateLibraryTest, EachFileIsReadOnce) {
     assets.Write("unit.json", R"({"components": [{"type": "TestBeacon"}]})");
     assets.Write("level.json", R"({"children": [{"template": "unit.json"},
