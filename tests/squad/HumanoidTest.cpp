@@ -113,8 +113,12 @@ TEST_F(HumanoidTest, EveryClipIsAStateThatLoopsOrHoldsAsTheGameExpects) {
 }
 
 // Bones only move; a collider on one would put the animated body into the physics.
-TEST_F(HumanoidTest, TheAnimatedBodyHasNoPhysicsAndEveryBoneIsLinkedToTheSolver) {
-    EXPECT_THAT(ComponentsUnder<Platform::Collider>("Animated"), ::testing::IsEmpty());
+TEST_F(HumanoidTest, TheAnimatedBodyHasOnlyItsHitBoxAndEveryBoneIsLinkedToTheSolver) {
+    // Only the hit box, a trigger that a character's placement puts on its own layer.
+    const auto colliders = ComponentsUnder<Platform::Collider>("Animated");
+    ASSERT_EQ(colliders.size(), 1u);
+    EXPECT_TRUE(colliders[0]->IsTrigger());
+    EXPECT_EQ(colliders[0]->GetSceneObject().GetName(), "Hitbox");
     EXPECT_THAT(ComponentsUnder<Platform::RigidBody>("Animated"), ::testing::IsEmpty());
 
     const auto* ik = animated->GetSceneObject().GetComponent<Platform::FullBodyIK>();
