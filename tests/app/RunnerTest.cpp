@@ -22,6 +22,18 @@ std::vector<nlohmann::json> JsonLines(const std::string& text) {
     return lines;
 }
 
+// The payloads the channel was raised with, in the log's order.
+std::vector<nlohmann::json> PayloadsOf(const std::vector<nlohmann::json>& log,
+                                       const std::string& channel) {
+    std::vector<nlohmann::json> payloads;
+    for (const auto& line : log) {
+        if (line["channel"] == channel) {
+            payloads.push_back(line["payload"]);
+        }
+    }
+    return payloads;
+}
+
 // Frames at which the channel was raised, in the log's order.
 std::vector<int> FramesOf(const std::vector<nlohmann::json>& log, const std::string& channel) {
     std::vector<int> frames;
@@ -167,7 +179,9 @@ constexpr const char* DiagonalDrag = "30 down 540 600\n31 move 900 960\n";
 
 TEST_F(RunnerRun, TheDragFliesTheHelicopterInsideItsLimitsToTheNextWaypoint) {
     const std::string body = "Game/Levels/Level 1/Helicopter/Body";
-    ASSERT_EQ(Play(400, DiagonalDrag).exitCode, 0);
+    // Before the soldiers have cleared waypoint 0, which lifts its depth limit.
+    ASSERT_EQ(Play(170, DiagonalDrag).exitCode, 0);
+    ASSERT_THAT(FramesOf(Events(), "waypointClear"), ::testing::IsEmpty());
     const auto held = ObjectAt(Dump(), body)["position"];
     EXPECT_FLOAT_EQ(held[0].get<float>(), 6.0f) << "at the X limit";
     EXPECT_FLOAT_EQ(held[2].get<float>(), 4.0f) << "at the far Z bound of waypoint 0";
@@ -196,6 +210,31 @@ TEST_F(RunnerRun, TheDragFliesTheHelicopterInsideItsLimitsToTheNextWaypoint) {
 
 namespace {
 
+// The first level played as a player would: hover over the first squad while the
+// soldiers clear waypoint 0, then drag forward and hold; they clear waypoint 1 too.
+TEST_F(RunnerRun, TheFirstLevelIsWonByTheSoldiersItPicksUp) {
+    ASSERT_EQ(Play(1200, "240 down 540 600\n241 move 540 1000\n").exitCode, 0);
+    const auto log = Events();
+    const auto counts = PayloadsOf(log, "squadMemberAmountUpdate");
+    ASSERT_GE(counts.size(), 3u);
+    EXPECT_EQ(counts[0], 1);
+    EXPECT_EQ(counts[1], 2);
+    // The enemies shoot back: a soldier falls from the ladder and the count drops.
+    EXPECT_FALSE(FramesOf(log, "squadMemberDefeated").empty());
+    EXPECT_TRUE(std::adjacent_find(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                    return b.template get<int>() < a.template get<int>();
+                }) != counts.end());
+    EXPECT_EQ(FramesOf(log, "enemyDefeated").size(), 3u + 4u) << "every enemy of both waypoints";
+    EXPECT_EQ(FramesOf(log, "waypointClear").size(), 2u);
+    EXPECT_EQ(FramesOf(log, "moveToNextWaypoint").size(), 1u);
+    EXPECT_EQ(FramesOf(log, "nextWaypointEnter").size(), 1u);
+    const auto complete = FramesOf(log, "gameComplete");
+    ASSERT_EQ(complete.size(), 1u);
+    EXPECT_EQ(FramesOf(log, "waypointsAllClear"), complete);
+    EXPECT_THAT(FramesOf(log, "gameFail"), ::testing::IsEmpty());
+    EXPECT_THAT(FramesOf(log, "debugNextLevel"), ::testing::IsEmpty()) << "no debug key";
+}
+
 TEST_F(RunnerRun, ARouteIsPlayedThroughWithTheEnemyKey) {
     // K defeats every enemy shown: waypoint 0's have all come by frame 120.
     ASSERT_EQ(Play(400, "120 key K\n300 key K\n").exitCode, 0);
@@ -213,7 +252,7 @@ TEST_F(RunnerRun, ARouteIsPlayedThroughWithTheEnemyKey) {
     int soldiers = 0;
     const nlohmann::json dump = Dump();
     for (const auto& object : dump["objects"]) {
-        soldiers += object["path"].get<std::string>().ends_with("/Squad/Stand-in Soldier");
+        soldiers += object["path"].get<std::string>().ends_with("/Squad/Soldier");
     }
     EXPECT_EQ(soldiers, 3 + 2) << "both waypoints brought their squad members";
 }
