@@ -104,10 +104,10 @@ protected:
     TempFolder folder;
 
     // Runs the shipped game headless with the given input script.
-    Testing::RunResult Play(int frames, const std::string& script) {
+    Testing::RunResult Play(int frames, const std::string& script, int seed = 7) {
         const auto input = folder.Write("input.txt", script);
-        return RunSkyhoist("--headless --seed 7 --frames " + std::to_string(frames) + " --input " +
-                           input.string() + " --event-log " +
+        return RunSkyhoist("--headless --seed " + std::to_string(seed) + " --frames " +
+                           std::to_string(frames) + " --input " + input.string() + " --event-log " +
                            (folder.Path() / "events.jsonl").string() + " --dump " +
                            (folder.Path() / "dump.json").string());
     }
@@ -212,8 +212,10 @@ namespace {
 
 // The first level played as a player would: hover over the first squad while the
 // soldiers clear waypoint 0, then drag forward and hold; they clear waypoint 1 too.
+constexpr const char* FlyForward = "240 down 540 600\n241 move 540 1000\n";
+
 TEST_F(RunnerRun, TheFirstLevelIsWonByTheSoldiersItPicksUp) {
-    ASSERT_EQ(Play(1200, "240 down 540 600\n241 move 540 1000\n").exitCode, 0);
+    ASSERT_EQ(Play(1200, FlyForward).exitCode, 0);
     const auto log = Events();
     const auto counts = PayloadsOf(log, "squadMemberAmountUpdate");
     ASSERT_GE(counts.size(), 3u);
@@ -233,6 +235,22 @@ TEST_F(RunnerRun, TheFirstLevelIsWonByTheSoldiersItPicksUp) {
     EXPECT_EQ(FramesOf(log, "waypointsAllClear"), complete);
     EXPECT_THAT(FramesOf(log, "gameFail"), ::testing::IsEmpty());
     EXPECT_THAT(FramesOf(log, "debugNextLevel"), ::testing::IsEmpty()) << "no debug key";
+}
+
+// The same flight on a seed where waypoint 0's enemies shoot all three soldiers down
+// before they win: with nobody left to pick up, the level fails in that frame, after
+// the route has counted the last defeat.
+TEST_F(RunnerRun, LosingTheLastSoldierWithNobodyLeftToPickUpFailsTheLevel) {
+    ASSERT_EQ(Play(600, FlyForward, 2).exitCode, 0);
+    const auto log = Events();
+    EXPECT_EQ(FramesOf(log, "squadMemberDefeated").size(), 3u);
+    ASSERT_EQ(PayloadsOf(log, "squadMemberAmountUpdate").back(), 0);
+    const auto failed = FramesOf(log, "gameFail");
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(FramesOf(log, "squadMembersOnLadderAllDefeated"), failed);
+    EXPECT_EQ(FramesOf(log, "squadMembersAllDefeated"), failed);
+    EXPECT_EQ(FramesOf(log, "squadMemberDefeated").back(), failed[0]);
+    EXPECT_THAT(FramesOf(log, "gameComplete"), ::testing::IsEmpty());
 }
 
 TEST_F(RunnerRun, ARouteIsPlayedThroughWithTheEnemyKey) {
