@@ -241,7 +241,7 @@ TEST_F(RunnerRun, TheFirstLevelIsWonByTheSoldiersItPicksUp) {
 // before they win: with nobody left to pick up, the level fails in that frame, after
 // the route has counted the last defeat.
 TEST_F(RunnerRun, LosingTheLastSoldierWithNobodyLeftToPickUpFailsTheLevel) {
-    ASSERT_EQ(Play(600, FlyForward, 2).exitCode, 0);
+    ASSERT_EQ(Play(600, FlyForward, 4).exitCode, 0);
     const auto log = Events();
     EXPECT_EQ(FramesOf(log, "squadMemberDefeated").size(), 3u);
     ASSERT_EQ(PayloadsOf(log, "squadMemberAmountUpdate").back(), 0);

@@ -16,11 +16,13 @@ namespace EnemyTesting {
 
 // The shipped human enemy standing at the origin, facing +z, with a screen of
 // 200 x 100 pixels. Soldiers are bare SquadMembers: a head to aim at and, off to
-// one side of it so that shots at the head fly past, a ball on the Ragdoll layer
-// for the enemy's search to find.
+// one side of it so that shots at the head fly past, a hit box on the Soldier
+// layer for the enemy's search to find and a body on the Ragdoll layer for its
+// shots to hit.
 class EnemyHumanTest : public Testing::PhysicsSceneTest {
 protected:
     static constexpr int RagdollLayer = 11;
+    static constexpr int SoldierLayer = 14;
     static constexpr Platform::Vec3 CatchOffset{2.0f, 0.0f, 0.0f};
 
     EnemyHumanTest() : library(SKYHOIST_ASSETS) {
@@ -46,8 +48,11 @@ protected:
         Testing::TemplateTreeBuilder tree{"Soldier"};
         tree.At("Head");
         tree.Place("Catch", catchOffset);
-        tree.At("Catch").layer = RagdollLayer;
-        tree.AddComponent("Catch", "SphereCollider", {{"_radius", {0.3f}}});
+        tree.At("Catch").layer = SoldierLayer;
+        tree.AddComponent("Catch", "SphereCollider", {{"_radius", {0.3f}}, {"_isTrigger", {true}}});
+        tree.Place("Body", catchOffset);
+        tree.At("Body").layer = RagdollLayer;
+        tree.AddComponent("Body", "SphereCollider", {{"_radius", {0.3f}}});
         tree.AddComponent("", "SquadMember", {{"_headTransform", tree.Link("Head")}});
         Platform::SceneObject& copy = scene.Instantiate(*tree.Build());
         copy.GetTransform().SetPosition(head);
