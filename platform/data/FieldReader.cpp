@@ -134,9 +134,9 @@ FieldValue FieldReader::ReadAs(const FieldType& type, const Json& value, const C
         case Kind::Template:
             return ReadTemplate(value, context);
         case Kind::Clip:
-            return ReadClip(value, context);
+            return ReadAsset(value, context, "clip", &TemplateSource::ForClip);
         case Kind::Material:
-            return ReadMaterial(value, context);
+            return ReadAsset(value, context, "material", &TemplateSource::ForMaterial);
         case Kind::Curve:
             return ReadCurve(value, context);
         case Kind::Layers:
@@ -277,32 +277,19 @@ FieldValue FieldReader::ReadTemplate(const Json& value, const Context& context) 
     return {std::move(found)};
 }
 
-FieldValue FieldReader::ReadClip(const Json& value, const Context& context) {
+// A shared asset named by its file, as {"<key>": "path"}; null names none.
+template <class Ptr>
+FieldValue FieldReader::ReadAsset(const Json& value, const Context& context, const char* key,
+                                  Ptr (TemplateSource::*find)(std::string_view, std::string&)) {
     if (value.is_null()) {
-        return {ClipPtr{}};
+        return {Ptr{}};
     }
-    const std::string* path = PathIn(value, "clip");
+    const std::string* path = PathIn(value, key);
     if (!path) {
         context.Reject(value);
     }
     std::string problem;
-    ClipPtr found = _templates.ForClip(*path, problem);
-    if (!found) {
-        context.Reject(value, problem);
-    }
-    return {std::move(found)};
-}
-
-FieldValue FieldReader::ReadMaterial(const Json& value, const Context& context) {
-    if (value.is_null()) {
-        return {MaterialPtr{}};
-    }
-    const std::string* path = PathIn(value, "material");
-    if (!path) {
-        context.Reject(value);
-    }
-    std::string problem;
-    MaterialPtr found = _templates.ForMaterial(*path, problem);
+    Ptr found = (_templates.*find)(*path, problem);
     if (!found) {
         context.Reject(value, problem);
     }

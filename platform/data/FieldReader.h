@@ -42,8 +42,9 @@ private:
     FieldValue ReadVector(std::size_t size, const nlohmann::json& value, const Context& context);
     FieldValue ReadLink(const FieldType& type, const nlohmann::json& value, const Context& context);
     FieldValue ReadTemplate(const nlohmann::json& value, const Context& context);
-    FieldValue ReadClip(const nlohmann::json& value, const Context& context);
-    FieldValue ReadMaterial(const nlohmann::json& value, const Context& context);
+    template <class Ptr>
+    FieldValue ReadAsset(const nlohmann::json& value, const Context& context, const char* key,
+                         Ptr (TemplateSource::*find)(std::string_view, std::string&));
     FieldValue ReadCurve(const nlohmann::json& value, const Context& context);
     FieldValue ReadLayers(const nlohmann::json& value, const Context& context);
     CurveKey ReadCurveKey(const nlohmann::json& curve, std::size_t index, const Context& context);

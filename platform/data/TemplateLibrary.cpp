@@ -89,24 +89,25 @@ public:
     }
 
     ClipPtr ForClip(std::string_view path, std::string& problem) override {
-        const Located file = _library.LocateData(_folder, path);
-        if (!file.problem.empty()) {
-            problem = file.problem;
-            return nullptr;
-        }
-        return _library.ReadClip(file);
+        return ForAsset(path, problem, &TemplateLibrary::ReadClip);
     }
 
     MaterialPtr ForMaterial(std::string_view path, std::string& problem) override {
+        return ForAsset(path, problem, &TemplateLibrary::ReadMaterial);
+    }
+
+private:
+    template <class Ptr>
+    Ptr ForAsset(std::string_view path, std::string& problem,
+                 Ptr (TemplateLibrary::*read)(const Located&)) {
         const Located file = _library.LocateData(_folder, path);
         if (!file.problem.empty()) {
             problem = file.problem;
             return nullptr;
         }
-        return _library.ReadMaterial(file);
+        return (_library.*read)(file);
     }
 
-private:
     TemplateLibrary& _library;
     fs::path _folder;
 };
@@ -135,20 +136,18 @@ TemplatePtr TemplateLibrary::Load(const fs::path& file) {
     return Complete(where);
 }
 
-ClipPtr TemplateLibrary::LoadClip(const fs::path& file) {
-    const Located where = Locate(file.is_absolute() ? file : _root / file);
+TemplateLibrary::Located TemplateLibrary::LocateOrFail(const fs::path& file) const {
+    Located where = Locate(file.is_absolute() ? file : _root / file);
     if (!where.problem.empty()) {
         Fail({where.display}, where.problem);
     }
-    return ReadClip(where);
+    return where;
 }
 
+ClipPtr TemplateLibrary::LoadClip(const fs::path& file) { return ReadClip(LocateOrFail(file)); }
+
 MaterialPtr TemplateLibrary::LoadMaterial(const fs::path& file) {
-    const Located where = Locate(file.is_absolute() ? file : _root / file);
-    if (!where.problem.empty()) {
-        Fail({where.display}, where.problem);
-    }
-    return ReadMaterial(where);
+    return ReadMaterial(LocateOrFail(file));
 }
 
 TemplateLibrary::Located TemplateLibrary::Locate(const fs::path& file) const {
@@ -214,24 +213,24 @@ TemplatePtr TemplateLibrary::Complete(const Located& file) {
     return loaded;
 }
 
-ClipPtr TemplateLibrary::ReadClip(const Located& file) {
-    if (const auto cached = _clips.find(file.key); cached != _clips.end()) {
+template <class Ptr, class ReadFile>
+Ptr TemplateLibrary::ReadOnce(std::map<fs::path, Ptr>& cache, const Located& file,
+                              ReadFile readFile) {
+    if (const auto cached = cache.find(file.key); cached != cache.end()) {
         return cached->second;
     }
     const nlohmann::json document = ParseJson(ReadText(file.key, file.display), file.display);
-    ClipPtr clip = ReadClipFile(document, file.display, file.key.stem().string());
-    _clips.emplace(file.key, clip);
-    return clip;
+    Ptr asset = readFile(document, file.display, file.key.stem().string());
+    cache.emplace(file.key, asset);
+    return asset;
+}
+
+ClipPtr TemplateLibrary::ReadClip(const Located& file) {
+    return ReadOnce(_clips, file, ReadClipFile);
 }
 
 MaterialPtr TemplateLibrary::ReadMaterial(const Located& file) {
-    if (const auto cached = _materials.find(file.key); cached != _materials.end()) {
-        return cached->second;
-    }
-    const nlohmann::json document = ParseJson(ReadText(file.key, file.display), file.display);
-    MaterialPtr material = ReadMaterialFile(document, file.display, file.key.stem().string());
-    _materials.emplace(file.key, material);
-    return material;
+    return ReadOnce(_materials, file, ReadMaterialFile);
 }
 
 bool TemplateLibrary::IsLoading(const fs::path& key) const {

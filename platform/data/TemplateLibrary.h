@@ -68,6 +68,12 @@ private:
     TemplatePtr Complete(const Located& file);
     ClipPtr ReadClip(const Located& file);
     MaterialPtr ReadMaterial(const Located& file);
+    // An asset file read once and shared: `readFile(document, display, name)` makes it.
+    template <class Ptr, class ReadFile>
+    Ptr ReadOnce(std::map<std::filesystem::path, Ptr>& cache, const Located& file,
+                 ReadFile readFile);
+    // `file` found from the root, or a DataError naming why not.
+    Located LocateOrFail(const std::filesystem::path& file) const;
     bool IsLoading(const std::filesystem::path& key) const;
     std::string LoadingChain(const Located& closing) const;
 
