@@ -84,6 +84,11 @@ void AddFileOptions(CLI::App& app, RunnerOptions& options) {
                    "Scene file to play (default: the game's own, assets/scenes/Game.json)")
         ->check(NotAFolder())
         ->type_name("FILE");
+    app.add_option("--level", options.level,
+                   "Play only the level FILE, in place of the scene's level list (for level "
+                   "design and tests)")
+        ->check(NotAFolder())
+        ->type_name("FILE");
     app.add_option("--input", options.input,
                    "Replay scripted input from FILE (format: docs/input-script.md)")
         ->check(NotAFolder())

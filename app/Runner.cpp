@@ -1,6 +1,7 @@
 #include "app/Runner.h"
 
 #include "app/EventLog.h"
+#include "app/LevelChoice.h"
 #include "app/PositionGenerator.h"
 #include "app/PrintableText.h"
 #include "app/SceneDump.h"
@@ -106,8 +107,11 @@ int RunHeadless(const RunnerOptions& options) {
     engine.SetScreenSize(
         {static_cast<float>(options.screenWidth), static_cast<float>(options.screenHeight)});
     engine.SetInputSource(input ? &*input : nullptr);
+    const Platform::TemplatePtr onlyLevel =
+        options.level.empty() ? nullptr : library.Load(std::filesystem::absolute(options.level));
     const auto loadScene = [&](Platform::Scene& scene, const std::string& name) {
-        scene.Instantiate(*library.Load(scenes.PathOf(name)));
+        const Platform::TemplatePtr data = library.Load(scenes.PathOf(name));
+        scene.Instantiate(onlyLevel ? *WithOnlyLevel(*data, onlyLevel) : *data);
     };
     engine.SetSceneLoader(loadScene);
 

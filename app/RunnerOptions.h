@@ -13,6 +13,7 @@ inline constexpr int MaxFrames = 100'000'000;
 // What the command line asked for.
 struct RunnerOptions {
     std::filesystem::path scene;  // empty: the game's own scene
+    std::filesystem::path level;  // empty: the scene's own level list
     bool headless = false;
     int frames = 600;
     std::optional<std::uint32_t> seed;

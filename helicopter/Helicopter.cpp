@@ -137,6 +137,11 @@ void Helicopter::UpdatePosition() {
                                              MODEL_HEIGHT_SPEED * Time().DeltaTime()));
 }
 
+Vec3 Helicopter::ModelPosition() const {
+    const Platform::Transform* model = _helicopterModelTransform.Get();
+    return model ? model->GetPosition() : GetTransform().GetPosition();
+}
+
 void Helicopter::PostUpdateHeliPosition() {
     if (const Platform::Transform* model = _helicopterModelTransform.Get()) {
         EventCollection::helicopterMove.Invoke(model->GetPosition());

@@ -37,6 +37,8 @@ public:
     void TakeDamage(float damage, Platform::Vec3 hitPoint, Platform::Vec3 hitDirection) override;
 
     int CurrentSquadMemberAmount() const { return _currentSquadMemberAmount; }
+    // Where the visible model is, or the helicopter's own position without one.
+    Platform::Vec3 ModelPosition() const;
     // The squad members on the ladder, in pick-up order.
     const std::vector<Platform::Ref<SquadMember>>& RescuedSquadMembers() const {
         return _rescuedSquadMemberList;

@@ -1,74 +1,22 @@
-#include "tests/support/RunSkyhoist.h"
+#include "tests/app/RunnerRun.h"
 
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 
 using ::testing::HasSubstr;
-using Testing::RunSkyhoist;
-using Testing::TempFolder;
+using namespace Testing;
 
 namespace {
-
-std::vector<nlohmann::json> JsonLines(const std::string& text) {
-    std::vector<nlohmann::json> lines;
-    std::istringstream stream{text};
-    for (std::string line; std::getline(stream, line);) {
-        lines.push_back(nlohmann::json::parse(line));
-    }
-    return lines;
-}
-
-// The payloads the channel was raised with, in the log's order.
-std::vector<nlohmann::json> PayloadsOf(const std::vector<nlohmann::json>& log,
-                                       const std::string& channel) {
-    std::vector<nlohmann::json> payloads;
-    for (const auto& line : log) {
-        if (line["channel"] == channel) {
-            payloads.push_back(line["payload"]);
-        }
-    }
-    return payloads;
-}
-
-// Frames at which the channel was raised, in the log's order.
-std::vector<int> FramesOf(const std::vector<nlohmann::json>& log, const std::string& channel) {
-    std::vector<int> frames;
-    for (const auto& line : log) {
-        if (line["channel"] == channel) {
-            frames.push_back(line["frame"].get<int>());
-        }
-    }
-    return frames;
-}
-
-// The dump's first object at that path; null when there is none.
-nlohmann::json ObjectAt(const nlohmann::json& dump, const std::string& path) {
-    for (const auto& object : dump["objects"]) {
-        if (object["path"] == path) {
-            return object;
-        }
-    }
-    return nullptr;
-}
-
-bool HasObject(const nlohmann::json& dump, const std::string& path) {
-    for (const auto& object : dump["objects"]) {
-        if (object["path"] == path) {
-            return true;
-        }
-    }
-    return false;
-}
 
 TEST(RunnerCommandLine, HelpNamesEveryOption) {
     const auto result = RunSkyhoist("--help");
     EXPECT_EQ(result.exitCode, 0);
-    for (const char* option : {"--scene", "--headless", "--frames", "--seed", "--input",
-                               "--event-log", "--dump", "--screen", "--list-components"}) {
+    for (const char* option :
+         {"--scene", "--headless", "--frames", "--seed", "--input", "--event-log", "--dump",
+          "--screen", "--list-components", "--level"}) {
         EXPECT_THAT(result.out, HasSubstr(option));
     }
 }
@@ -77,6 +25,8 @@ TEST(RunnerCommandLine, ErrorsAreOneLineAndANonZeroExit) {
     TempFolder folder;
     const auto badScript = folder.Write("bad.txt", "5 key G\n7 jump 1 2\n");
     const auto badScene = folder.Write("Broken.json", "{\"name\": \"Broken\", \"children\": [}");
+    const auto noLevels = folder.Write("Empty.json", "{\"name\": \"Empty\"}");
+    const std::string level1 = std::string{SKYHOIST_ASSETS} + "/levels/Level1.json";
     struct Case {
         std::string arguments;
         std::string mentions;
@@ -89,6 +39,9 @@ TEST(RunnerCommandLine, ErrorsAreOneLineAndANonZeroExit) {
         {"--headless --input " + (folder.Path() / "missing.txt").string(), "missing.txt"},
         {"--headless --scene " + badScene.string(), "Broken.json"},
         {"--headless --scene " + (folder.Path() / "Nowhere.json").string(), "Nowhere.json"},
+        {"--headless --level " + (folder.Path() / "NoLevel.json").string(), "NoLevel.json"},
+        {"--headless --level " + badScene.string(), "Broken.json"},
+        {"--headless --scene " + noLevels.string() + " --level " + level1, "level list"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -98,22 +51,6 @@ TEST(RunnerCommandLine, ErrorsAreOneLineAndANonZeroExit) {
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
     }
 }
-
-class RunnerRun : public ::testing::Test {
-protected:
-    TempFolder folder;
-
-    // Runs the shipped game headless with the given input script.
-    Testing::RunResult Play(int frames, const std::string& script, int seed = 7) {
-        const auto input = folder.Write("input.txt", script);
-        return RunSkyhoist("--headless --seed " + std::to_string(seed) + " --frames " +
-                           std::to_string(frames) + " --input " + input.string() + " --event-log " +
-                           (folder.Path() / "events.jsonl").string() + " --dump " +
-                           (folder.Path() / "dump.json").string());
-    }
-    std::vector<nlohmann::json> Events() const { return JsonLines(folder.Read("events.jsonl")); }
-    nlohmann::json Dump() const { return nlohmann::json::parse(folder.Read("dump.json")); }
-};
 
 TEST_F(RunnerRun, ShippedGameRunsAndDumpsItsEndState) {
     const auto result = Play(30, "");
@@ -209,49 +146,6 @@ TEST_F(RunnerRun, TheDragFliesTheHelicopterInsideItsLimitsToTheNextWaypoint) {
 }  // namespace
 
 namespace {
-
-// The first level played as a player would: hover over the first squad while the
-// soldiers clear waypoint 0, then drag forward and hold; they clear waypoint 1 too.
-constexpr const char* FlyForward = "240 down 540 600\n241 move 540 1000\n";
-
-TEST_F(RunnerRun, TheFirstLevelIsWonByTheSoldiersItPicksUp) {
-    ASSERT_EQ(Play(1200, FlyForward).exitCode, 0);
-    const auto log = Events();
-    const auto counts = PayloadsOf(log, "squadMemberAmountUpdate");
-    ASSERT_GE(counts.size(), 3u);
-    EXPECT_EQ(counts[0], 1);
-    EXPECT_EQ(counts[1], 2);
-    // The enemies shoot back: a soldier falls from the ladder and the count drops.
-    EXPECT_FALSE(FramesOf(log, "squadMemberDefeated").empty());
-    EXPECT_TRUE(std::adjacent_find(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
-                    return b.template get<int>() < a.template get<int>();
-                }) != counts.end());
-    EXPECT_EQ(FramesOf(log, "enemyDefeated").size(), 3u + 4u) << "every enemy of both waypoints";
-    EXPECT_EQ(FramesOf(log, "waypointClear").size(), 2u);
-    EXPECT_EQ(FramesOf(log, "moveToNextWaypoint").size(), 1u);
-    EXPECT_EQ(FramesOf(log, "nextWaypointEnter").size(), 1u);
-    const auto complete = FramesOf(log, "gameComplete");
-    ASSERT_EQ(complete.size(), 1u);
-    EXPECT_EQ(FramesOf(log, "waypointsAllClear"), complete);
-    EXPECT_THAT(FramesOf(log, "gameFail"), ::testing::IsEmpty());
-    EXPECT_THAT(FramesOf(log, "debugNextLevel"), ::testing::IsEmpty()) << "no debug key";
-}
-
-// The same flight on a seed where waypoint 0's enemies shoot all three soldiers down
-// before they win: with nobody left to pick up, the level fails in that frame, after
-// the route has counted the last defeat.
-TEST_F(RunnerRun, LosingTheLastSoldierWithNobodyLeftToPickUpFailsTheLevel) {
-    ASSERT_EQ(Play(600, FlyForward, 4).exitCode, 0);
-    const auto log = Events();
-    EXPECT_EQ(FramesOf(log, "squadMemberDefeated").size(), 3u);
-    ASSERT_EQ(PayloadsOf(log, "squadMemberAmountUpdate").back(), 0);
-    const auto failed = FramesOf(log, "gameFail");
-    ASSERT_EQ(failed.size(), 1u);
-    EXPECT_EQ(FramesOf(log, "squadMembersOnLadderAllDefeated"), failed);
-    EXPECT_EQ(FramesOf(log, "squadMembersAllDefeated"), failed);
-    EXPECT_EQ(FramesOf(log, "squadMemberDefeated").back(), failed[0]);
-    EXPECT_THAT(FramesOf(log, "gameComplete"), ::testing::IsEmpty());
-}
 
 TEST_F(RunnerRun, ARouteIsPlayedThroughWithTheEnemyKey) {
     // K defeats every enemy shown: waypoint 0's have all come by frame 120.
