@@ -7,6 +7,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/FrameClock.h"
+#include "squad/ShooterBullet.h"
 
 #include <algorithm>
 #include <span>
@@ -45,12 +46,8 @@ void EnemyHumanState_Shooting::OnStateEnter() {
 
     Platform::Transform* hand = _leftHandTransform.Get();
     if (brain.BulletTemplate() && hand) {
-        Platform::Scene& scene = brain.GetScene();
-        // Beside the enemy rather than under it, so its turning never drags a shot
-        // along; still inside the level, so it goes with the level.
-        Platform::Transform* parent = brain.GetTransform().GetParent();
-        Platform::SceneObject& copy = parent ? scene.Instantiate(*brain.BulletTemplate(), *parent)
-                                             : scene.Instantiate(*brain.BulletTemplate());
+        Platform::SceneObject& copy =
+            MakeShooterBullet(*brain.BulletTemplate(), brain.GetTransform());
         _bullet = copy.GetComponent<Bullet>();
         if (Bullet* bullet = _bullet.Get()) {
             bullet->InitializeBullet(*hand, _bulletSpeedRange, brain.BulletCollidableLayer());

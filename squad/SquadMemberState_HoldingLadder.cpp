@@ -4,6 +4,7 @@
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "squad/ShooterBullet.h"
 #include "squad/SquadMember.h"
 #include "squad/SquadMemberStateMachine.h"
 
@@ -50,7 +51,7 @@ void SquadMemberState_HoldingLadder::MakeBullet(const SquadMember& brain) {
     if (!bulletTemplate || !castTransform) {
         return;
     }
-    Platform::SceneObject& bulletObject = brain.GetScene().Instantiate(*bulletTemplate);
+    Platform::SceneObject& bulletObject = MakeShooterBullet(*bulletTemplate, brain.GetTransform());
     Bullet* bullet = bulletObject.GetComponentInChildren<Bullet>(true);
     if (!bullet) {
         bulletObject.SetActive(false);

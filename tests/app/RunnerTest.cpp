@@ -103,10 +103,13 @@ TEST_F(RunnerRun, EscapeReloadsTheSceneFromTheNextFrame) {
         << "the reloaded scene answers the debug keys";
 }
 
+// Through the pick-ups, the shots both ways and the clear of waypoint 0.
 TEST_F(RunnerRun, SameSeedAndScriptGiveTheSameRun) {
-    ASSERT_EQ(Play(40, "3 key H\n").exitCode, 0);
+    const auto flight = PlayFile("FlyForward.txt");
+    ASSERT_EQ(PlayScript(300, flight).exitCode, 0);
+    ASSERT_FALSE(FramesOf(Events(), "waypointClear").empty());
     const std::string first = folder.Read("events.jsonl") + folder.Read("dump.json");
-    ASSERT_EQ(Play(40, "3 key H\n").exitCode, 0);
+    ASSERT_EQ(PlayScript(300, flight).exitCode, 0);
     EXPECT_EQ(folder.Read("events.jsonl") + folder.Read("dump.json"), first);
 }
 

@@ -355,10 +355,10 @@ TEST_F(BulletTest, ShotsAndStepsAllocateNothing) {
 
 class BulletShippedTemplateTest : public Testing::SceneTest {};
 
-TEST_F(BulletShippedTemplateTest, BulletFiredAtTheStandInEnemyLowersItsHealthByItsDamage) {
-    Platform::TemplateLibrary library{SKYHOIST_ASSETS};
+TEST_F(BulletShippedTemplateTest, BulletFiredAtTheHumanEnemyLowersItsHealthByItsDamage) {
+    Platform::TemplateLibrary library{SKYHOIST_ASSETS};  // also reads the layer names
     SceneObject& enemyObject =
-        scene.Instantiate(*library.Load("enemies/StandInEnemy.json"), {0.0f, 0.0f, 10.0f},
+        scene.Instantiate(*library.Load("enemies/EnemyHuman.json"), {0.0f, 0.0f, 10.0f},
                           Platform::Quat{1.0f, 0.0f, 0.0f, 0.0f});
     SceneObject& bulletObject = scene.Instantiate(*library.Load("squad/Bullet.json"));
     SceneObject& hand = scene.CreateObject("Hand");
@@ -373,7 +373,10 @@ TEST_F(BulletShippedTemplateTest, BulletFiredAtTheStandInEnemyLowersItsHealthByI
     ASSERT_GT(damage, 0.0f);
     const float healthBefore = enemy.CurrentHealth();
 
-    bullet.InitializeBullet(hand.GetTransform(), {20.0f, 20.0f}, Platform::LayerBits::Of(0));
+    const int enemyLayer = Platform::Layers::NameToLayer("Enemy");
+    ASSERT_GE(enemyLayer, 0);
+    bullet.InitializeBullet(hand.GetTransform(), {20.0f, 20.0f},
+                            Platform::LayerBits::Of(enemyLayer));
     bulletObject.SetActive(false);
     RunFrame();
 

@@ -194,4 +194,23 @@ TEST_F(SquadMemberShootingTest, AHangingAndShootingSoldierAllocatesNothingInASte
         << "the frames did the shooting";
 }
 
+// A soldier's one bullet lives beside it, inside the level, so clearing the level for
+// a retry or the next one takes the bullet too.
+TEST_F(SquadMemberShootingTest, TheBulletGoesWithTheLevel) {
+    SceneObject& level = scene.CreateObject("Level");
+    SceneObject& copy = scene.Instantiate(*soldierTemplate, level.GetTransform());
+    SquadMember& soldier = *copy.GetComponent<SquadMember>();
+    RunFrame();
+    HangOn(soldier, RungAbove(soldier));
+    PlaceEnemy(Ahead(soldier, 10.0f), false);
+    RunFrame();
+    const Ref<Bullet> bullet{&BulletOf(soldier)};
+    ASSERT_TRUE(BulletShown(soldier));
+    EXPECT_EQ(bullet->GetTransform().GetParent(), &level.GetTransform());
+
+    scene.Destroy(level);
+    RunFrame();
+    EXPECT_FALSE(bullet.IsAlive());
+}
+
 }  // namespace
