@@ -7,6 +7,7 @@
 #include "squad/SquadMember.h"
 
 #include <algorithm>
+#include <cmath>
 #include <span>
 
 namespace Skyhoist {
@@ -122,7 +123,9 @@ void Helicopter::AutoRotateRotors() {
     }
 }
 
-// The model follows the ladder's usable length, one rung spacing per rung handed out.
+// The model climbs one rung spacing per rung handed out, whichever way the ladder's
+// spacing is written: the ladder hangs from the model, so the free rung, where the
+// next soldier jumps on, stays at the height it started at.
 void Helicopter::UpdatePosition() {
     Platform::Transform* model = _helicopterModelTransform.Get();
     const LadderChain* ladder = _ladder.Get();
@@ -131,7 +134,7 @@ void Helicopter::UpdatePosition() {
     }
     const float revealed =
         static_cast<float>(ladder->CurrentAvailableIndex() - _ladderOriginAvailableIndex);
-    const float targetHeight = _originHeight + ladder->LadderPartYOffset() * revealed;
+    const float targetHeight = _originHeight + std::abs(ladder->LadderPartYOffset()) * revealed;
     const Vec3 position = model->GetPosition();
     model->SetPosition(Platform::MoveTowards(position, {position.x, targetHeight, position.z},
                                              MODEL_HEIGHT_SPEED * Time().DeltaTime()));

@@ -28,19 +28,31 @@ float ModelHeight(const std::vector<nlohmann::json>& log, int frame) {
     return position.is_null() ? std::nanf("") : position[1].get<float>();
 }
 
-// The ladder's rung numbers (the body is rung 0) holding a soldier's hand target.
+const std::string RungPath = Helicopter + "/Body/Model/Rung";
+
+// The ladder's rung numbers (the model is rung 0) holding a soldier's hand target.
 std::vector<int> HeldRungs(const nlohmann::json& dump) {
-    const std::string rung = Helicopter + "/Body/Rung";
     std::vector<int> held;
     int index = 0;
     for (const auto& object : dump["objects"]) {
-        if (object["path"] == rung) {
+        if (object["path"] == RungPath) {
             ++index;
-        } else if (object["path"] == rung + "/Right Hand Target") {
+        } else if (object["path"] == RungPath + "/Right Hand Target") {
             held.push_back(index);
         }
     }
     return held;
+}
+
+// Rung `index` of the ladder in the dump (the model is rung 0).
+nlohmann::json RungAt(const nlohmann::json& dump, int index) {
+    int seen = 0;
+    for (const auto& object : dump["objects"]) {
+        if (object["path"] == RungPath && ++seen == index) {
+            return object;
+        }
+    }
+    return nullptr;
 }
 
 TEST_F(RunnerPickUp, ASweepHandsEachSoldierEveryOtherRungAndTheModelFollows) {
@@ -52,21 +64,24 @@ TEST_F(RunnerPickUp, ASweepHandsEachSoldierEveryOtherRungAndTheModelFollows) {
     const nlohmann::json dump = Dump();
     EXPECT_THAT(HeldRungs(dump), ElementsAre(1, 3, 5));
 
-    // Two rung spacings a pick-up, with the ladder's sign, at 3 units a second.
+    // The model climbs two rung spacings a pick-up at 3 units a second, carrying the
+    // ladder, so the free rung stays where the first soldier found it.
     const auto ladder = ObjectAt(dump, Helicopter)["components"][1];
     ASSERT_EQ(ladder["type"], "LadderChain");
-    const float spacing = ladder["fields"]["_ladderOffset"][1].get<float>();
+    const float spacing = std::abs(ladder["fields"]["_ladderOffset"][1].get<float>());
     const float origin = ModelHeight(log, 1);
     for (std::size_t k = 0; k < pickUps.size(); ++k) {
         SCOPED_TRACE(k + 1);
         const int frame = pickUps[k];
         const float before = origin + 2.0f * spacing * static_cast<float>(k);
         const float after = before + 2.0f * spacing;
-        const float step = spacing < 0.0f ? -ModelSpeed : ModelSpeed;
         EXPECT_NEAR(ModelHeight(log, frame - 1), before, 1e-4f);
-        EXPECT_NEAR(ModelHeight(log, frame + 9), before + 10.0f * step, 1e-3f);
+        EXPECT_NEAR(ModelHeight(log, frame + 9), before + 10.0f * ModelSpeed, 1e-3f);
         EXPECT_NEAR(ModelHeight(log, frame + 40), after, 1e-4f) << "settled, no overshoot";
     }
+    const auto freeRung = RungAt(dump, 7);
+    ASSERT_FALSE(freeRung.is_null());
+    EXPECT_NEAR(freeRung["position"][1].get<float>(), origin - spacing, 0.2f);
     EXPECT_THAT(FramesOf(log, "squadMembersAllDefeated"), IsEmpty());
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 using namespace Testing;
+using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 namespace {
@@ -59,19 +60,18 @@ TEST_F(RunnerRun, EveryOtherShippedLevelIsWonByTheSameFlight) {
     }
 }
 
-// The first level's flight on a seed where waypoint 0's enemies shoot all three
-// soldiers down before they win: with nobody left to pick up, the level fails in that
-// frame, after the route has counted the last defeat.
+// One soldier against six human enemies, hovering where it was picked up: they shoot
+// it off the ladder, and with nobody left to pick up the level fails in that frame,
+// after the route has counted the defeat.
 TEST_F(RunnerRun, LosingTheLastSoldierWithNobodyLeftToPickUpFailsTheLevel) {
-    ASSERT_EQ(PlayScript(600, FlyForward, 4).exitCode, 0);
+    ASSERT_EQ(Play(600, "", 7, OnlyLevel(PlayFile("Outgunned.json"))).exitCode, 0);
     const auto log = Events();
-    EXPECT_EQ(FramesOf(log, "squadMemberDefeated").size(), 3u);
-    ASSERT_EQ(PayloadsOf(log, "squadMemberAmountUpdate").back(), 0);
-    const auto failed = FramesOf(log, "gameFail");
-    ASSERT_EQ(failed.size(), 1u);
-    EXPECT_EQ(FramesOf(log, "squadMembersOnLadderAllDefeated"), failed);
-    EXPECT_EQ(FramesOf(log, "squadMembersAllDefeated"), failed);
-    EXPECT_EQ(FramesOf(log, "squadMemberDefeated").back(), failed[0]);
+    EXPECT_THAT(PayloadsOf(log, "squadMemberAmountUpdate"), ElementsAre(1, 0));
+    const auto defeated = FramesOf(log, "squadMemberDefeated");
+    ASSERT_EQ(defeated.size(), 1u);
+    EXPECT_THAT(FramesOf(log, "squadMembersOnLadderAllDefeated"), ElementsAre(defeated[0]));
+    EXPECT_THAT(FramesOf(log, "squadMembersAllDefeated"), ElementsAre(defeated[0]));
+    EXPECT_THAT(FramesOf(log, "gameFail"), ElementsAre(defeated[0]));
     EXPECT_THAT(FramesOf(log, "gameComplete"), IsEmpty());
 }
 

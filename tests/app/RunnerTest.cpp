@@ -139,10 +139,12 @@ TEST_F(RunnerRun, TheDragFliesTheHelicopterInsideItsLimitsToTheNextWaypoint) {
     const auto position = ObjectAt(dump, body)["position"];
     EXPECT_FLOAT_EQ(position[0].get<float>(), 6.0f);
     EXPECT_FLOAT_EQ(position[2].get<float>(), 44.0f) << "held at waypoint 1's far bound";
-    const auto rung = ObjectAt(dump, body + "/Rung")["position"];
+    // The ladder came along, hanging from the model.
+    const auto model = ObjectAt(dump, body + "/Model")["position"];
+    const auto rung = ObjectAt(dump, body + "/Model/Rung")["position"];
     EXPECT_NEAR(rung[0].get<float>(), 6.0f, 0.2f);
-    EXPECT_NEAR(rung[1].get<float>(), position[1].get<float>() - 0.8f, 0.1f)
-        << "the first rung hangs one spacing under the body";
+    EXPECT_NEAR(rung[1].get<float>(), model[1].get<float>() - 0.8f, 0.1f)
+        << "the first rung hangs one spacing under the model";
     EXPECT_NEAR(rung[2].get<float>(), 44.0f, 0.3f);
 }
 

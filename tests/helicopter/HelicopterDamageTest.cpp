@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,7 @@ TEST_P(ShippedHelicopterTest, PicksUpTheShippedSoldierAndLosesItToAHit) {
     const auto& ladder = *object.GetComponent<Skyhoist::LadderChain>();
     Platform::Transform& model = *object.GetTransform().Find("Body/Model");
     const float origin = model.GetPosition().y;
+    const float freeRungHeight = ladder.GetLadderPartTransform(1)->GetPosition().y;
     const Vec3 body = object.GetTransform().Find("Body")->GetPosition();
     Platform::SceneObject& soldier =
         scene.Instantiate(*library.Load("squad/Soldier.json"), {body.x, 0.0f, body.z},
@@ -182,7 +184,10 @@ TEST_P(ShippedHelicopterTest, PicksUpTheShippedSoldierAndLosesItToAHit) {
     EXPECT_THAT(news.Take(), ElementsAre("squadMemberAmountUpdate 1"));
     EXPECT_EQ(squadMember.HoldingLadder(), ladder.GetLadderPartTransform(1));
     EXPECT_EQ(ladder.CurrentAvailableIndex(), 3);
-    EXPECT_NEAR(model.GetPosition().y, origin + 2.0f * ladder.LadderPartYOffset(), 1e-4f);
+    // The model climbed two spacings with the ladder, so the new free rung hangs where
+    // the first one did.
+    EXPECT_NEAR(model.GetPosition().y, origin + 2.0f * std::abs(ladder.LadderPartYOffset()), 1e-4f);
+    EXPECT_NEAR(ladder.GetLadderPartTransform(3)->GetPosition().y, freeRungHeight, 0.1f);
 
     helicopter.TakeDamage(1.0f, body, HitDirection);
     RunFrame();

@@ -126,18 +126,20 @@ TEST_P(HelicopterFrameRateTest, ModelHeightMovesPerSecondAndRotorsTurnPerFrame) 
     const float origin = Model().GetPosition().y;
     const Platform::Quat tailStart =
         helicopterObject->GetTransform().Find("Body/Model/Tail Rotor")->GetRotation();
-    // One pick-up's worth: the free rung moves two rungs down.
+    // One pick-up's worth: the free rung moves two rungs down the ladder, and the model
+    // climbs two spacings, so the free rung it carries stays where it was.
     ladder->SetNextAvailableLadderPart();
     ladder->SetNextAvailableLadderPart();
-    const float target = origin + 2.0f * RungSpacing;
+    const float target = origin + 2.0f * std::abs(RungSpacing);
 
     int frames = 0;
     for (; frames < 1000 && Model().GetPosition().y != target; ++frames) {
         const float before = Model().GetPosition().y;
         engine.RunFrame(frame);
-        const float moved = std::abs(Model().GetPosition().y - before);
+        const float moved = Model().GetPosition().y - before;
+        ASSERT_GT(moved, 0.0f) << "climbing";
         ASSERT_LE(moved, 3.0f * frame + 1e-4f);
-        ASSERT_GE(Model().GetPosition().y, target) << "no overshoot";
+        ASSERT_LE(Model().GetPosition().y, target) << "no overshoot";
     }
     EXPECT_NEAR(static_cast<float>(frames) * frame, std::abs(2.0f * RungSpacing) / 3.0f,
                 1.5f * frame);
@@ -186,8 +188,9 @@ TEST_F(HelicopterTest, ASteadyFrameAllocatesNothing) {
     for (int i = 0; i < 10; ++i) {
         PlaceSoldier(NearRoot(i)).GetSceneObject().SetLayer(0);
     }
-    RunFrames(30);  // the model is still on its way down
-    ASSERT_NE(Model().GetPosition().y, BodyPosition.y + ModelLocalPosition.y + 4.0f * RungSpacing);
+    RunFrames(30);  // the model is still on its way up
+    ASSERT_LT(Model().GetPosition().y,
+              BodyPosition.y + ModelLocalPosition.y + 4.0f * std::abs(RungSpacing));
 
     Testing::AllocationCounter counter;
     RunFrames(120);
