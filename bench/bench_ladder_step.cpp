@@ -90,10 +90,11 @@ public:
             const Vec3 rung = rungs[handRungs[i]]->GetTransform().GetPosition();
             hands[i]->MovePosition(rung + HandOffset);
         }
-        engine.GetScene().RunPhysicsStep(Step);
+        engine.GetScene().RunPhysicsStep(Step, timings);
     }
 
     Engine engine;
+    FrameTimings timings;
     PhysicsWorld& world = engine.GetScene().GetPhysics();
     RigidBody* helicopter = nullptr;
     std::vector<RigidBody*> rungs;

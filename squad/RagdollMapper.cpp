@@ -152,7 +152,9 @@ void RagdollMapper::RotateLimbs(const Parts& parts) const {
 void RagdollMapper::RotateLimb(Vec3 direction, Vec3 referencePosition, Vec3 ragdollLimbPosition,
                                Transform& iKLimb) const {
     const Quat turn = Platform::FromToRotation(direction, ragdollLimbPosition - referencePosition);
-    const Quat weighted = Platform::Nlerp(Identity, turn, _masterWeight);
+    // At full weight, the usual case, the blend is the turn itself.
+    const Quat weighted =
+        _masterWeight >= 1.0f ? turn : Platform::Nlerp(Identity, turn, _masterWeight);
     iKLimb.SetRotation(weighted * iKLimb.GetRotation());
 }
 

@@ -63,21 +63,6 @@ void FullBodyIK::CollectBones(std::vector<Transform*>& out) const {
     }
 }
 
-float FullBodyIK::PositionWeightOf(Effector effector) const {
-    const FullBodyIKEffector& goal = GetEffector(effector);
-    return IsFinite(goal.position) ? Clamp01(goal.positionWeight) * Clamp01(_positionWeight) : 0.0f;
-}
-
-float FullBodyIK::RotationWeightOf(Effector effector) const {
-    const FullBodyIKEffector& goal = GetEffector(effector);
-    const float weight = Clamp01(goal.rotationWeight) * Clamp01(_positionWeight);
-    // Most goals carry no rotation weight: the rotation is checked only for those that do.
-    return weight > 0.0f && IsFinite(goal.rotation) &&
-                   glm::length(goal.rotation) > MinNormalizeLength
-               ? weight
-               : 0.0f;
-}
-
 Quat FullBodyIK::GoalRotation(Effector effector) const {
     return glm::normalize(GetEffector(effector).rotation);
 }

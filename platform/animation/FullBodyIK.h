@@ -100,10 +100,7 @@ private:
     static const std::array<Limb, 4> Limbs;
     static const std::array<Ref<Transform> FullBodyIK::*, BoneCount> BoneFields;
 
-    // The effector's weight times the master weight, 0 when its goal is not finite.
-    float PositionWeightOf(Effector effector) const;
-    float RotationWeightOf(Effector effector) const;
-    // Only where RotationWeightOf is above 0.
+    // Only where the effector's rotation weight is above 0.
     Quat GoalRotation(Effector effector) const;
     // Fills the look-ups below at the start of each solve.
     void LookUp();

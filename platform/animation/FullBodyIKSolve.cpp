@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 namespace Platform {
 
@@ -28,9 +29,35 @@ const std::array<FullBodyIK::Limb, 4> FullBodyIK::Limbs = {{
 
 namespace {
 
+// With each bone the child of the one before and every scale even, a bone's length is its
+// child's offset times its world scale, so nothing below the root is composed to measure it:
+// most frames nothing else reads the legs, and the arms move again before they are solved.
 float LimbLength(const Transform& root, const Transform& mid, const Transform& tip) {
+    if (mid.GetParent() == &root && tip.GetParent() == &mid) {
+        const std::optional<float> rootScale = root.EvenWorldScale();
+        const std::optional<float> midScale = mid.EvenWorldScale();
+        if (rootScale && midScale) {
+            return std::abs(*rootScale) * glm::length(mid.GetLocalPosition()) +
+                   std::abs(*midScale) * glm::length(tip.GetLocalPosition());
+        }
+    }
     return glm::length(mid.GetPosition() - root.GetPosition()) +
            glm::length(tip.GetPosition() - mid.GetPosition());
+}
+
+// A goal's weights times the master weight, 0 when the goal is not finite. Most goals carry
+// no weight: their values are checked only when they do.
+float ReachWeightOf(const FullBodyIKEffector& goal, float master) {
+    const float weight = Clamp01(goal.positionWeight) * master;
+    return weight > 0.0f && IsFinite(goal.position) ? weight : 0.0f;
+}
+
+float TurnWeightOf(const FullBodyIKEffector& goal, float master) {
+    const float weight = Clamp01(goal.rotationWeight) * master;
+    return weight > 0.0f && IsFinite(goal.rotation) &&
+                   glm::length(goal.rotation) > MinNormalizeLength
+               ? weight
+               : 0.0f;
 }
 
 Vec3 ClampLength(Vec3 v, float maxLength) {
@@ -58,9 +85,10 @@ void FullBodyIK::LookUp() {
     for (std::size_t i = 0; i < BoneFields.size(); ++i) {
         _solveBones[i] = (this->*BoneFields[i]).Get();
     }
+    const float master = Clamp01(_positionWeight);
     for (std::size_t i = 0; i < _effectors.size(); ++i) {
-        _reachWeights[i] = PositionWeightOf(static_cast<Effector>(i));
-        _turnWeights[i] = RotationWeightOf(static_cast<Effector>(i));
+        _reachWeights[i] = ReachWeightOf(_effectors[i], master);
+        _turnWeights[i] = TurnWeightOf(_effectors[i], master);
     }
     _limbLengths.fill(-1.0f);
 }

@@ -28,9 +28,10 @@ void IKPoseMemory::RestoreUntouched() {
             continue;
         }
         Transform& bone = *entry.bone;
-        // Exact equality is the point: any write since, even a tiny one, is a new pose.
-        if (bone.GetLocalPosition() == entry.outputPosition &&
-            bone.GetLocalRotation() == entry.outputRotation) {
+        // Exact equality is the point: any write since, even a tiny one, is a new pose. The
+        // rotation first: clips key it on nearly every bone, and positions seldom.
+        if (bone.GetLocalRotation() == entry.outputRotation &&
+            bone.GetLocalPosition() == entry.outputPosition) {
             bone.SetLocalPosition(entry.inputPosition);
             bone.SetLocalRotation(entry.inputRotation);
         }

@@ -49,8 +49,10 @@ struct BodyState {
     Quat syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool hasTarget = false;
     btTransform target = btTransform::getIdentity();
-    // Which grip last moved this body after a step (see JointProjection.h).
+    // Which grip last moved this body after a step, and the working joints it has, by
+    // their place in WorldState::joints (see JointProjection.h).
     unsigned gripMark = 0;
+    std::vector<int> walkJoints;
 };
 
 struct JointState {
@@ -83,6 +85,9 @@ struct WorldState {
     // Whether the first body or joint past its ceiling has been logged.
     // Counts the grips closed after steps; a body carries the last one that moved it.
     unsigned gripCount = 0;
+    // The joints the walk from a grip has still to visit in this sweep and the next.
+    std::vector<int> walkThisSweep;
+    std::vector<int> walkNextSweep;
     bool bodyCeilingReported = false;
     bool jointCeilingReported = false;
 };

@@ -5,6 +5,8 @@
 #include "platform/physics/RigidBody.h"
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace Platform {
 namespace {
@@ -79,34 +81,80 @@ bool CarriedBy(const btRigidBody& body, unsigned mark) {
     return owner && owner->State()->gripMark == mark;
 }
 
+// Which working joints touch each body, by their place in the joint list, so a walk
+// from a grip looks only at the joints of bodies it reaches. Remade every step into
+// lists that keep their room, so a steady step allocates nothing.
+void ListJointsOfBodies(WorldState& state) {
+    for (const RigidBody* body : state.bodies) {
+        body->State()->walkJoints.clear();
+    }
+    const int count = static_cast<int>(state.joints.size());
+    for (int i = 0; i < count; ++i) {
+        const btTypedConstraint* constraint = Working(*state.joints[static_cast<std::size_t>(i)]);
+        if (!constraint) {
+            continue;
+        }
+        for (const btRigidBody* end :
+             {&constraint->getRigidBodyA(), &constraint->getRigidBodyB()}) {
+            if (const auto* owner = static_cast<const RigidBody*>(end->getUserPointer())) {
+                owner->State()->walkJoints.push_back(i);
+            }
+        }
+    }
+    // Each joint is queued at most once from each of its two ends.
+    state.walkThisSweep.reserve(2 * state.joints.size());
+    state.walkNextSweep.reserve(2 * state.joints.size());
+}
+
+void Queue(std::vector<int>& sweep, int joint) {
+    sweep.push_back(joint);
+    std::push_heap(sweep.begin(), sweep.end(), std::greater<>{});
+}
+
+int TakeFirst(std::vector<int>& sweep) {
+    std::pop_heap(sweep.begin(), sweep.end(), std::greater<>{});
+    const int joint = sweep.back();
+    sweep.pop_back();
+    return joint;
+}
+
 // Moves `held` by `shift`, then walks out from it along the joints, up to bodies that
 // never move, setting each body it reaches on the pivot of the body it came from: the
 // whole hanging body comes onto its grip with every joint on the way closed.
+// The walk goes as sweeps over the joint list in its order would, each sweep carrying
+// what the one before reached, but visits only joints of bodies just carried: one
+// further along the list in this sweep, one before it in the next.
 void ShiftHangingBody(WorldState& state, btRigidBody& held, const btVector3& shift) {
     const unsigned mark = ++state.gripCount;
-    const auto carry = [mark](btRigidBody& body, const btVector3& by) {
-        static_cast<RigidBody*>(body.getUserPointer())->State()->gripMark = mark;
+    std::vector<int>& thisSweep = state.walkThisSweep;
+    std::vector<int>& nextSweep = state.walkNextSweep;
+    thisSweep.clear();
+    nextSweep.clear();
+    int reached = -1;  // the place in the list this sweep has got to
+    const auto carry = [&](btRigidBody& body, const btVector3& by) {
+        BodyState& carried = *static_cast<RigidBody*>(body.getUserPointer())->State();
+        carried.gripMark = mark;
         Shift(body, by);
+        for (const int joint : carried.walkJoints) {
+            Queue(joint > reached ? thisSweep : nextSweep, joint);
+        }
     };
     carry(held, shift);
-    // Chains are short; each sweep carries at least one more link or ends the walk.
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (const Joint* joint : state.joints) {
-            btTypedConstraint* constraint = Working(*joint);
-            if (!constraint) {
-                continue;
-            }
-            btRigidBody& a = constraint->getRigidBodyA();
-            btRigidBody& b = constraint->getRigidBodyB();
-            const btVector3 gap = GapOf(*constraint, joint->State());
-            if (Moves(b) && CarriedBy(a, mark) && !CarriedBy(b, mark)) {
-                carry(b, -gap);
-                grew = true;
-            } else if (Moves(a) && CarriedBy(b, mark) && !CarriedBy(a, mark)) {
-                carry(a, gap);
-                grew = true;
-            }
+    while (!thisSweep.empty()) {
+        reached = TakeFirst(thisSweep);
+        const JointState& joint = state.joints[static_cast<std::size_t>(reached)]->State();
+        btTypedConstraint& constraint = *joint.constraint;
+        btRigidBody& a = constraint.getRigidBodyA();
+        btRigidBody& b = constraint.getRigidBodyB();
+        const btVector3 gap = GapOf(constraint, joint);
+        if (Moves(b) && CarriedBy(a, mark) && !CarriedBy(b, mark)) {
+            carry(b, -gap);
+        } else if (Moves(a) && CarriedBy(b, mark) && !CarriedBy(a, mark)) {
+            carry(a, gap);
+        }
+        if (thisSweep.empty()) {
+            std::swap(thisSweep, nextSweep);
+            reached = -1;
         }
     }
 }
@@ -136,6 +184,7 @@ void CloseJointPivots(WorldState& state) {
     if (state.joints.empty()) {
         return;
     }
+    ListJointsOfBodies(state);
     for (int pass = 0; pass < Passes; ++pass) {
         if (pass % 2 == 0) {
             std::for_each(state.joints.begin(), state.joints.end(), ClosePivot);

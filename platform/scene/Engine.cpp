@@ -41,6 +41,8 @@ void Engine::SetQualityLevel(int level, bool applyExpensiveChanges) {
 std::span<const char* const> Engine::QualityNames() { return QualityTable; }
 
 void Engine::RunFrame(float realDeltaSeconds) {
+    const double start = FrameTimings::Now();
+    _timings = {};
     AdvanceClock(realDeltaSeconds);
     Scene& scene = *_scene;
 
@@ -56,6 +58,7 @@ void Engine::RunFrame(float realDeltaSeconds) {
     // 3. Physics steps: zero or more of fixed length, before the updates. A component
     //    enabled during one gets its first-frame call before the next.
     RunPhysicsSteps();
+    const double updates = FrameTimings::Now();
     // 4. First-frame calls of components enabled during the physics steps.
     scene.RunFirstFrameCalls();
     // 5. Per-frame updates.
@@ -64,16 +67,24 @@ void Engine::RunFrame(float realDeltaSeconds) {
     scene.RunRoutines();
     // 7. Tweens.
     scene.RunTweenStep();
+    const double poses = FrameTimings::Now();
     // 8. Animation poses, over whatever the updates and tweens did to the bones.
     scene.RunPoseStep();
+    const double late = FrameTimings::Now();
     // 9. After all per-frame updates.
     scene.RunLateUpdates();
+    const double solve = FrameTimings::Now();
     // 10. Rigs and IK, so goals set in the after-update calls count this frame.
     scene.RunSolveStep();
+    const double end = FrameTimings::Now();
     // 11. End-of-frame destruction.
     scene.EndFrame();
     // 12. A scene asked for during the frame takes over from the next one.
     SwitchSceneIfAsked();
+    _timings.updates = poses - updates;
+    _timings.animation = (late - poses) + (end - solve);
+    _timings.lateUpdates = solve - late;
+    _timings.total = FrameTimings::Now() - start;
 }
 
 void Engine::LoadScene(std::string name) { _sceneToLoad = std::move(name); }
@@ -109,7 +120,7 @@ void Engine::RunPhysicsSteps() {
             _scene->RunFirstFrameCalls();  // outside the step: they see the frame's time
         }
         _clock._inPhysicsStep = true;
-        _scene->RunPhysicsStep(_clock._fixedDeltaTime);
+        _scene->RunPhysicsStep(_clock._fixedDeltaTime, _timings);
         _clock._inPhysicsStep = false;
     }
 }

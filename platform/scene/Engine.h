@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/diagnostics/FrameTimings.h"
 #include "platform/input/Input.h"
 #include "platform/time/FrameClock.h"
 
@@ -62,6 +63,8 @@ public:
     void SetScreenSize(Vec2 pixels) { _input.SetScreenSize(pixels); }
 
     InputState& Input() { return _input; }
+    // Where the last frame's real time went.
+    const FrameTimings& LastFrameTimings() const { return _timings; }
 
     // Poses refused this run for not being finite (see Transform::RefuseNonFinite).
     int NonFinitePoseCount() const { return _nonFinitePoseCount; }
@@ -78,6 +81,7 @@ private:
     InputState _input;
     InputSource* _inputSource = nullptr;
     double _physicsTimeOwed = 0.0;
+    FrameTimings _timings;
     int _nonFinitePoseCount = 0;
     SceneLoader _sceneLoader;
     std::optional<std::string> _sceneToLoad;

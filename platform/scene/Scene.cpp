@@ -1,5 +1,7 @@
 #include "platform/scene/Scene.h"
 
+#include "platform/diagnostics/FrameTimings.h"
+
 #include "platform/scene/Engine.h"
 
 #include <cassert>
@@ -120,14 +122,20 @@ void Scene::AddSystem(FrameSystem& system) { _systems.push_back(&system); }
 
 void Scene::RemoveSystem(FrameSystem& system) { std::erase(_systems, &system); }
 
-void Scene::RunPhysicsStep(float step) {
+void Scene::RunPhysicsStep(float step, FrameTimings& timings) {
+    const double begin = FrameTimings::Now();
     for (FrameSystem* system : _systems) {
         system->OnPhysicsStepBegin();
     }
+    const double calls = FrameTimings::Now();
     _physicsStep.ForEach([](Component& c) { c.OnPhysicsStep(); });
+    const double simulate = FrameTimings::Now();
     for (FrameSystem* system : _systems) {
         system->OnPhysicsSimulate(step);
     }
+    const double end = FrameTimings::Now();
+    timings.physicsSimulation += (calls - begin) + (end - simulate);
+    timings.physicsStepCalls += simulate - calls;
 }
 
 void Scene::RunFirstFrameCalls() {

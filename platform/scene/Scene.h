@@ -15,6 +15,8 @@
 
 namespace Platform {
 
+struct FrameTimings;
+
 class Engine;
 class FrameClock;
 class ObjectTemplate;
@@ -71,7 +73,8 @@ public:
     T& GetService();
 
     // Frame steps, in the order the engine calls them.
-    void RunPhysicsStep(float step);
+    // Adds the time the physics world and the components' per-step calls took.
+    void RunPhysicsStep(float step, FrameTimings& timings);
     void RunFirstFrameCalls();
     void RunUpdates();
     void RunRoutines();

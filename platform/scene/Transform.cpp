@@ -15,11 +15,47 @@ namespace {
 bool IsEven(Vec3 scale) { return scale.x == scale.y && scale.y == scale.z; }
 
 // Most rotations handed in are unit already (a product or blend of unit rotations); those
-// skip the square root and division of normalising, the rest are normalised.
-Quat Unit(Quat q) {
+// skip the square root and division of normalising, the rest are normalised. False for a
+// length that is NaN or infinite, so a rotation that passes has only finite parts.
+inline bool IsUnitLength(Quat q) {
     constexpr float Slack = 1e-6f;
-    const float lengthSquared = glm::dot(q, q);
-    return std::abs(lengthSquared - 1.0f) <= Slack ? q : glm::normalize(q);
+    return std::abs(glm::dot(q, q) - 1.0f) <= Slack;
+}
+
+inline Quat Unit(Quat q) { return IsUnitLength(q) ? q : glm::normalize(q); }
+
+// The two products every pose composes, four lanes at a time: the same operations in the
+// same order as glm's quaternion product and quaternion-times-vector, so the same values bit
+// for bit (ISO C++ contracts no multiply-adds), in far fewer instructions.
+using Lanes = float __attribute__((vector_size(16)));
+
+template <int A, int B, int C, int D>
+Lanes Pick(Lanes v) {
+    return __builtin_shufflevector(v, v, A, B, C, D);
+}
+
+Quat Multiply(Quat p, Quat q) {
+    const Lanes pl{p.x, p.y, p.z, p.w};
+    const Lanes ql{q.x, q.y, q.z, q.w};
+    const Lanes negateW{1.0f, 1.0f, 1.0f, -1.0f};  // the w lane subtracts where the rest add
+    Lanes r = Pick<3, 3, 3, 3>(pl) * ql;
+    r = r + negateW * (Pick<0, 1, 2, 0>(pl) * Pick<3, 3, 3, 0>(ql));
+    r = r + negateW * (Pick<1, 2, 0, 1>(pl) * Pick<2, 0, 1, 1>(ql));
+    r = r - Pick<2, 0, 1, 2>(pl) * Pick<1, 2, 0, 2>(ql);
+    return Quat{r[3], r[0], r[1], r[2]};
+}
+
+Lanes Cross(Lanes a, Lanes b) {
+    return Pick<1, 2, 0, 3>(a) * Pick<2, 0, 1, 3>(b) - Pick<1, 2, 0, 3>(b) * Pick<2, 0, 1, 3>(a);
+}
+
+Vec3 Turn(Quat q, Vec3 v) {
+    const Lanes axis{q.x, q.y, q.z, 0.0f};
+    const Lanes point{v.x, v.y, v.z, 0.0f};
+    const Lanes uv = Cross(axis, point);
+    const Lanes uuv = Cross(axis, uv);
+    const Lanes r = point + ((uv * q.w) + uuv) * 2.0f;
+    return {r[0], r[1], r[2]};
 }
 
 Vec3 SafeDivide(Vec3 value, Vec3 by) {
@@ -30,6 +66,24 @@ Vec3 SafeDivide(Vec3 value, Vec3 by) {
 }  // namespace
 
 LiveId Transform::GetLiveId() const { return _owner.GetLiveId(); }
+
+Vec3 Transform::EvenPoint(Vec3 localPoint) const {
+    return _worldPosition + Turn(_worldRotation, _worldScale * localPoint);
+}
+
+Vec3 Transform::EvenLocalPoint(Vec3 worldPoint) const {
+    const Vec3 turned = Turn(glm::conjugate(_worldRotation), worldPoint - _worldPosition);
+    return _worldScale == 1.0f ? turned : turned / _worldScale;  // the same, undivided
+}
+
+// World rotations are kept unit length, so the conjugate is the inverse.
+Quat Transform::LocalRotationFor(Quat rotation) const {
+    return Multiply(glm::conjugate(_worldRotation), rotation);
+}
+
+Quat Transform::ChildRotation(Quat localRotation) const {
+    return Unit(Multiply(_worldRotation, localRotation));
+}
 
 const Mat4& Transform::GetLocalToWorldMatrix() const {
     RefreshWorld();
@@ -54,7 +108,7 @@ void Transform::ComposeWorld() const {
     } else {
         _parent->RefreshWorld();
         const Transform& parent = *_parent;
-        _worldRotation = Unit(parent._worldRotation * _localRotation);
+        _worldRotation = parent.ChildRotation(_localRotation);
         if (parent._worldIsEven && evenLocal) {
             _worldPosition = parent.EvenPoint(_localPosition);
             _worldScale = parent._worldScale * _localScale.x;
@@ -99,29 +153,38 @@ void Transform::LocalPoseChanged(bool positionChanged, bool rotationChanged) {
         _worldPosition = _parent ? _parent->EvenPoint(_localPosition) : _localPosition;
     }
     if (rotationChanged) {
-        _worldRotation = _parent ? Unit(_parent->_worldRotation * _localRotation) : _localRotation;
+        _worldRotation = _parent ? _parent->ChildRotation(_localRotation) : _localRotation;
     }
     _matrixDirty = true;
-    MarkChildrenDirty();
+    if (!_children.empty()) {
+        MarkChildrenDirty();
+    }
 }
 
-void Transform::SetPosition(Vec3 position) {
-    SetLocalPosition(_parent ? _parent->InverseTransformPoint(position) : position);
+Vec3 Transform::LocalPointFor(Vec3 position) const {
+    if (!_parent) {
+        return position;
+    }
+    _parent->RefreshWorld();
+    return _parent->_worldIsEven && _parent->_worldScale != 0.0f
+               ? _parent->EvenLocalPoint(position)
+               : _parent->InverseTransformPoint(position);
 }
+
+void Transform::SetPosition(Vec3 position) { SetLocalPosition(LocalPointFor(position)); }
 
 void Transform::SetRotation(Quat rotation) {
-    // World rotations are kept unit length, so the conjugate is the inverse.
-    SetLocalRotation(_parent ? glm::conjugate(_parent->GetRotation()) * rotation : rotation);
+    if (_parent) {
+        _parent->RefreshWorld();
+        rotation = _parent->LocalRotationFor(rotation);
+    }
+    SetLocalRotation(rotation);
 }
 
 // One pass for both: the parent is read once and the subtree marked once.
 void Transform::SetPositionAndRotation(Vec3 position, Quat rotation) {
-    Vec3 localPosition = position;
-    Quat localRotation = rotation;
-    if (_parent) {
-        localPosition = _parent->InverseTransformPoint(position);
-        localRotation = glm::conjugate(_parent->_worldRotation) * rotation;
-    }
+    const Vec3 localPosition = LocalPointFor(position);
+    const Quat localRotation = _parent ? _parent->LocalRotationFor(rotation) : rotation;
     LocalPoseChanged(TakeLocalPosition(localPosition), TakeLocalRotation(localRotation));
 }
 
@@ -134,8 +197,14 @@ bool Transform::TakeLocalPosition(Vec3 position) {
 }
 
 bool Transform::TakeLocalRotation(Quat rotation) {
-    const Quat unit = Unit(rotation);
-    if (RefuseNonFinite(unit, "rotation") || unit == _localRotation) {
+    Quat unit = rotation;
+    if (!IsUnitLength(rotation)) {
+        unit = glm::normalize(rotation);
+        if (RefuseNonFinite(unit, "rotation")) {
+            return false;
+        }
+    }
+    if (unit == _localRotation) {
         return false;
     }
     _localRotation = unit;
@@ -153,6 +222,21 @@ Vec3 Transform::GetLossyScale() const {
     }
     const Mat4& m = GetLocalToWorldMatrix();
     return {glm::length(Vec3{m[0]}), glm::length(Vec3{m[1]}), glm::length(Vec3{m[2]})};
+}
+
+std::optional<float> Transform::EvenWorldScale() const {
+    if (!_worldDirty) {
+        return _worldIsEven ? std::optional{_worldScale} : std::nullopt;
+    }
+    if (!IsEven(_localScale)) {
+        return std::nullopt;
+    }
+    if (!_parent) {
+        return _localScale.x;
+    }
+    // The same product, in the same order, as composing the world pose forms.
+    const std::optional<float> above = _parent->EvenWorldScale();
+    return above ? std::optional{*above * _localScale.x} : std::nullopt;
 }
 
 void Transform::SetLocalPosition(Vec3 position) {
@@ -188,7 +272,7 @@ Vec3 Transform::InverseTransformPoint(Vec3 worldPoint) const {
     // A flat (zero-scale) world has no inverse: the matrix's gives what it gives, and the
     // pose setters refuse it.
     if (_worldIsEven && _worldScale != 0.0f) {
-        return (glm::conjugate(_worldRotation) * (worldPoint - _worldPosition)) / _worldScale;
+        return EvenLocalPoint(worldPoint);
     }
     return Vec3{GetWorldToLocalMatrix() * glm::vec4{worldPoint, 1.0f}};
 }

@@ -3,6 +3,7 @@
 #include "platform/maths/Maths.h"
 #include "platform/scene/LiveObject.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,10 @@ public:
     void SetEulerAngles(Vec3 degrees);
     // World scale as far as a scale can be read off a possibly skewed matrix.
     Vec3 GetLossyScale() const;
+    // The one world scale when it is even on all three axes, exactly the value the world
+    // pose is composed with; read from the scales up the chain, so no position or rotation
+    // is composed for it. Nothing when some scale on the way is uneven.
+    std::optional<float> EvenWorldScale() const;
 
     // Pose relative to the parent.
     Vec3 GetLocalPosition() const { return _localPosition; }
@@ -107,9 +112,15 @@ private:
     }
     void ComposeWorld() const;
     // A point of this transform's space in the world, for an even world pose.
-    Vec3 EvenPoint(Vec3 localPoint) const {
-        return _worldPosition + _worldRotation * (_worldScale * localPoint);
-    }
+    Vec3 EvenPoint(Vec3 localPoint) const;
+    // The inverse of EvenPoint, for a world scale other than 0.
+    Vec3 EvenLocalPoint(Vec3 worldPoint) const;
+    // The local rotation that gives `rotation` in the world under this (fresh) world pose.
+    Quat LocalRotationFor(Quat rotation) const;
+    // The world rotation of a child turned by `localRotation`, under this (fresh) world pose.
+    Quat ChildRotation(Quat localRotation) const;
+    // The local position that puts this transform at `position` in the world.
+    Vec3 LocalPointFor(Vec3 position) const;
     // Store a new local value unless it is refused or unchanged; true if stored.
     bool TakeLocalPosition(Vec3 position);
     bool TakeLocalRotation(Quat rotation);

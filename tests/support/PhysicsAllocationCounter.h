@@ -6,9 +6,9 @@
 
 namespace Testing {
 
-// Counts, while it lives, both operator new and Bullet's own allocations
-// (Bullet allocates through malloc, which the operator new counter cannot see;
-// its allocator is routed through a count for the whole test run).
+// Counts, while it lives, both operator new and the heap allocations made for Bullet
+// (Bullet allocates through its own allocator, which the operator new counter cannot
+// see; the engine serves it from reused blocks and counts what reaches the heap).
 class PhysicsAllocationCounter {
 public:
     PhysicsAllocationCounter();

@@ -154,6 +154,50 @@ TEST_F(FullBodyIKTest, ABodyScaledBetweenFramesReachesAndLeansByItsNewSize) {
     }
 }
 
+// A limb is measured from its bones' offsets only where that is exact; through an extra bone
+// between two joints, or across a bone stretched along its length, it is measured by where
+// its joints are. Each goal lies within the arm's true reach but past what its offsets alone
+// would give, so a limb measured wrongly would drag the body toward the goal.
+TEST_F(FullBodyIKTest, LimbsWithTwistBonesOrStretchedBonesAreMeasuredByTheirJoints) {
+    struct Case {
+        const char* what;
+        void (*reshape)(Platform::Scene& where, const Testing::BipedSkeleton& biped);
+        float reach;  // from the shoulder, straight ahead
+    };
+    const Case cases[] = {
+        {"a twist bone half-way down the upper arm",
+         [](Platform::Scene& where, const Testing::BipedSkeleton& biped) {
+             Platform::Transform& upperArm = biped[Bone::RightUpperArm];
+             Platform::Transform& forearm = biped[Bone::RightForearm];
+             Platform::Transform& twist = where.CreateObject("Twist", &upperArm).GetTransform();
+             twist.SetPosition(0.5f * (upperArm.GetPosition() + forearm.GetPosition()));
+             forearm.SetParent(&twist);
+         },
+         0.55f},  // the offsets alone: 0.45 m
+        {"a forearm stretched to twice its length",
+         [](Platform::Scene&, const Testing::BipedSkeleton& biped) {
+             biped[Bone::RightForearm].SetLocalScale({1.0f, 2.0f, 1.0f});
+         },
+         0.85f},  // the offsets alone: 0.6 m
+    };
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        x += 5.0f;
+        const auto biped = Testing::BipedSkeleton::Build(scene, {x, 0.0f, 0.0f}, c.what);
+        c.reshape(scene, biped);
+        Platform::FullBodyIK& solver = biped.AddFullBodyIK();
+        const Vec3 pelvis = biped[Bone::Pelvis].GetPosition();
+        const Vec3 goal = biped[Bone::RightUpperArm].GetPosition() + Vec3{0.0f, 0.0f, c.reach};
+        auto& hand = solver.GetEffector(Effector::RightHand);
+        hand.position = goal;
+        hand.positionWeight = 1.0f;
+        RunFrame();
+        EXPECT_LT(glm::length(biped[Bone::RightHand].GetPosition() - goal), Millimetre);
+        EXPECT_TRUE(VecNear(biped[Bone::Pelvis].GetPosition(), pelvis));
+    }
+}
+
 TEST_F(FullBodyIKTest, LimbsBendTheWayTheyAreBentOrElseElbowsBackAndKneesForward) {
     // Straighten the right arm and leg; the left ones keep the skeleton's slight bends.
     body[Bone::RightForearm].SetPosition({0.2f, 1.2f, 0.0f});

@@ -237,6 +237,29 @@ TEST_F(HeavyLoadTest, ATornJointUnderAGripIsClosedAfterTheStep) {
     EXPECT_LT(fixed.AnchorError(), 1e-4f);
 }
 
+// The walk from a grip follows the chain whatever order its joints were made in: here
+// from the bottom link up, so each link down from the grip is reached a sweep later.
+TEST_F(PhysicsJointTest, ATornChainWhoseJointsWereMadeBottomUpIsClosedUnderItsGrip) {
+    RigidBody& anchor = Anchor({0.0f, 9.5f, 0.0f});
+    std::array<RigidBody*, 6> chain{&anchor};
+    for (std::size_t i = 1; i < chain.size(); ++i) {
+        chain[i] = &Body({0.0f, 10.0f - static_cast<float>(i), 0.0f}, {0.2f, 1.0f, 0.2f}, 1.0f);
+    }
+    std::array<HingeJoint*, 6> hinges{};
+    for (std::size_t i = chain.size() - 1; i >= 1; --i) {
+        hinges[i] = &chain[i]->GetSceneObject().AddComponent<HingeJoint>();
+        hinges[i]->SetAnchorAndAxis(LinkTop, Right);
+        hinges[i]->SetConnectedBody(chain[i - 1]);
+    }
+    Simulate(1);
+    RigidBody& bottom = *chain.back();
+    bottom.GetTransform().SetPosition(bottom.GetTransform().GetPosition() + Vec3{3.0f, 0.0f, 0.0f});
+    Simulate(1);
+    for (std::size_t i = 1; i < chain.size(); ++i) {
+        EXPECT_LT(hinges[i]->AnchorError(), 1e-4f) << "link " << i;
+    }
+}
+
 TEST_F(PhysicsJointTest, AnchorErrorIsZeroUntilTheJointHolds) {
     RigidBody& link = Body({0.0f, 9.0f, 0.0f}, {0.2f, 1.0f, 0.2f}, 1.0f);
     HingeJoint& hinge = link.GetSceneObject().AddComponent<HingeJoint>();

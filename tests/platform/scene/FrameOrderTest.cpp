@@ -199,3 +199,35 @@ TEST_F(FrameOrderTest, AServiceIsMadeOnceAndOutlivesTheObjects) {
 }
 
 }  // namespace
+
+namespace {
+
+// The last frame's real time, split by where it went; a frame without physics steps
+// has no physics time, whatever the frame before had.
+TEST(FrameTimingsTest, EachFrameSplitsItsOwnTimeAcrossItsSteps) {
+    std::vector<std::string> log;
+    frameLog = &log;
+    struct LogOff {
+        ~LogOff() { frameLog = nullptr; }  // after the engine, which notes its disables
+    } logOff;
+    Platform::Engine engine;
+    engine.GetScene().CreateObject("All").AddComponent<Everything>();
+    for (const float scale : {1.0f, 0.0f}) {
+        SCOPED_TRACE(scale);
+        engine.SetTimeScale(scale);
+        engine.RunFrame(1.0f / 60.0f);
+        const Platform::FrameTimings& timings = engine.LastFrameTimings();
+        for (const double part : {timings.physicsSimulation, timings.physicsStepCalls,
+                                  timings.updates, timings.animation, timings.lateUpdates}) {
+            EXPECT_GE(part, 0.0);
+        }
+        EXPECT_GT(timings.updates, 0.0);
+        EXPECT_LE(timings.physicsSimulation + timings.physicsStepCalls + timings.updates +
+                      timings.animation + timings.lateUpdates,
+                  timings.total);
+        EXPECT_EQ(timings.physicsSimulation > 0.0, scale > 0.0f);
+        EXPECT_EQ(timings.physicsStepCalls > 0.0, scale > 0.0f);
+    }
+}
+
+}  // namespace

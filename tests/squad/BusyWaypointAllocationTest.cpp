@@ -1,0 +1,93 @@
+#include "platform/physics/BulletMemory.h"
+#include "tests/support/BusyWaypointScene.h"
+#include "tests/support/PhysicsAllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+
+namespace {
+
+using Testing::BusyWaypointScene;
+
+float EnemyHealth(const BusyWaypointScene& waypoint) {
+    float total = 0.0f;
+    for (const Skyhoist::EnemyHuman* enemy : waypoint.enemies) {
+        total += enemy->CurrentHealth();
+    }
+    return total;
+}
+
+// What two seconds of the busiest waypoint allocated, once it has settled, and whether
+// those frames did the waypoint's work: the helicopter flying its zig-zag, the ladder
+// swinging, every soldier hanging and firing, every enemy shooting back.
+struct BusyFrames {
+    std::size_t ours = 0;
+    std::size_t bullets = 0;
+    std::size_t bulletRequests = 0;
+    int fewestSoldierShots = BusyWaypointScene::Soldiers;
+    int fewestEnemyShots = BusyWaypointScene::Enemies;
+    float farthestFlown = 0.0f;
+    float enemyHealthLost = 0.0f;
+    int soldiersHanging = 0;
+    int enemiesStanding = 0;
+    int nonFinitePoses = 0;
+};
+
+BusyFrames RunBusyFrames() {
+    BusyWaypointScene waypoint{SKYHOIST_ASSETS};
+    BusyFrames seen;
+    if (waypoint.helicopter->CurrentSquadMemberAmount() != BusyWaypointScene::Soldiers) {
+        ADD_FAILURE() << "the helicopter picked up "
+                      << waypoint.helicopter->CurrentSquadMemberAmount() << " soldiers";
+        return seen;
+    }
+    const Platform::Vec3 bodyBefore = waypoint.helicopterBody->GetTransform().GetPosition();
+    const float healthBefore = EnemyHealth(waypoint);
+    {
+        Testing::PhysicsAllocationCounter counter;
+        const std::size_t requestsBefore = Platform::BulletMemory::Requests();
+        for (int frame = 0; frame < 120; ++frame) {
+            waypoint.RunFrame();
+            seen.fewestSoldierShots =
+                std::min(seen.fewestSoldierShots, waypoint.SoldierShotsInFlight());
+            seen.fewestEnemyShots = std::min(seen.fewestEnemyShots, waypoint.EnemyShotsInFlight());
+            seen.farthestFlown = std::max(
+                seen.farthestFlown,
+                glm::length(waypoint.helicopterBody->GetTransform().GetPosition() - bodyBefore));
+        }
+        seen.ours = counter.Ours();
+        seen.bullets = counter.Bullets();
+        seen.bulletRequests = Platform::BulletMemory::Requests() - requestsBefore;
+    }
+    seen.enemyHealthLost = healthBefore - EnemyHealth(waypoint);
+    seen.soldiersHanging = waypoint.SoldiersHanging();
+    seen.enemiesStanding = waypoint.EnemiesStanding();
+    seen.nonFinitePoses = waypoint.engine.NonFinitePoseCount();
+    return seen;
+}
+
+TEST(BusyWaypointAllocationTest, SteadyFramesOfABusyWaypointAllocateNothingOfOurs) {
+    const BusyFrames seen = RunBusyFrames();
+    EXPECT_EQ(seen.ours, 0u);
+
+    EXPECT_GT(seen.fewestSoldierShots, 0) << "every frame has a soldier's shot in flight";
+    EXPECT_GT(seen.fewestEnemyShots, 0) << "every frame has an enemy's shot in flight";
+    EXPECT_GT(seen.enemyHealthLost, 0.0f) << "the soldiers' shots landed";
+    EXPECT_GT(seen.farthestFlown, 1.0f) << "the helicopter flew";
+    EXPECT_EQ(seen.soldiersHanging, BusyWaypointScene::Soldiers) << "nobody fell";
+    EXPECT_EQ(seen.enemiesStanding, BusyWaypointScene::Enemies);
+    EXPECT_EQ(seen.nonFinitePoses, 0);
+}
+
+// Bullet allocates whenever two parts of a swinging ragdoll come near each other (its
+// compound algorithms, a few hundred times a frame here); those blocks are reused, so
+// none of it reaches the heap once the waypoint has settled.
+TEST(BusyWaypointAllocationTest, SteadyFramesOfABusyWaypointTakeNothingFromTheHeapForBullet) {
+    const BusyFrames seen = RunBusyFrames();
+    EXPECT_EQ(seen.bullets, 0u);
+    EXPECT_GT(seen.bulletRequests, 0u) << "Bullet did ask, and was served from reused blocks";
+}
+
+}  // namespace
