@@ -2,6 +2,7 @@
 
 #include <LinearMath/btAlignedAllocator.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -32,6 +33,7 @@ struct FreeBlock {
 struct Pools {
     std::mutex lock;
     std::array<FreeBlock*, ClassCount> free{};
+    std::array<std::size_t, ClassCount> blocksMade{};
     std::size_t requests = 0;
     std::size_t heapAllocations = 0;
     std::size_t heldBytes = 0;
@@ -54,25 +56,51 @@ std::uint32_t ClassFor(std::size_t size) {
 
 std::size_t CapacityOf(std::uint32_t sizeClass) { return SmallestClass << sizeClass; }
 
+// One heap allocation holding `count` blocks of the class, all put on its free list.
+// Each refill makes as many blocks as the class has so far, so a working set that
+// keeps growing reaches the heap only a handful of times.
+void Refill(Pools& pools, std::uint32_t sizeClass) {
+    constexpr std::size_t FirstSlab = 16;
+    const std::size_t bytes = CapacityOf(sizeClass);
+    const std::size_t stride = sizeof(BlockHeader) + bytes;
+    const std::size_t count = std::max(FirstSlab, pools.blocksMade[sizeClass]);
+    auto* slab = static_cast<unsigned char*>(std::malloc(stride * count));
+    if (slab == nullptr) {
+        throw std::bad_alloc{};
+    }
+    ++pools.heapAllocations;
+    pools.heldBytes += stride * count;
+    pools.blocksMade[sizeClass] += count;
+    for (std::size_t i = 0; i < count; ++i) {
+        auto* header = new (slab + i * stride) BlockHeader{sizeClass, Marker, bytes};
+        pools.free[sizeClass] = new (header + 1) FreeBlock{pools.free[sizeClass]};
+    }
+}
+
+void* AllocateUnpooled(Pools& pools, std::size_t size) {
+    void* raw = std::malloc(sizeof(BlockHeader) + size);
+    if (raw == nullptr) {
+        throw std::bad_alloc{};
+    }
+    ++pools.heapAllocations;
+    pools.heldBytes += size;
+    return new (raw) BlockHeader{Unpooled, Marker, size} + 1;
+}
+
 void* Allocate(std::size_t size) {
     Pools& pools = ThePools();
     const std::uint32_t sizeClass = ClassFor(size);
     const std::lock_guard guard{pools.lock};
     ++pools.requests;
-    if (sizeClass != Unpooled && pools.free[sizeClass] != nullptr) {
-        FreeBlock* block = pools.free[sizeClass];
-        pools.free[sizeClass] = block->next;
-        return block;
+    if (sizeClass == Unpooled) {
+        return AllocateUnpooled(pools, size);
     }
-    const std::size_t bytes = sizeClass == Unpooled ? size : CapacityOf(sizeClass);
-    void* raw = std::malloc(sizeof(BlockHeader) + bytes);
-    if (raw == nullptr) {
-        throw std::bad_alloc{};
+    if (pools.free[sizeClass] == nullptr) {
+        Refill(pools, sizeClass);
     }
-    ++pools.heapAllocations;
-    pools.heldBytes += bytes;
-    auto* header = new (raw) BlockHeader{sizeClass, Marker, bytes};
-    return header + 1;
+    FreeBlock* block = pools.free[sizeClass];
+    pools.free[sizeClass] = block->next;
+    return block;
 }
 
 void Free(void* memory) {

@@ -1,10 +1,12 @@
 #include "platform/physics/BulletMemory.h"
 #include "tests/support/BusyWaypointScene.h"
 #include "tests/support/PhysicsAllocationCounter.h"
+#include "tests/support/ZigZagFlight.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 namespace {
@@ -43,6 +45,13 @@ BusyFrames RunBusyFrames() {
                       << waypoint.helicopter->CurrentSquadMemberAmount() << " soldiers";
         return seen;
     }
+    // One whole round of the zig-zag first: its hardest swings set how many contacts
+    // Bullet keeps at once, and the blocks for them are then there to reuse.
+    const int cycleFrames = static_cast<int>(
+        std::ceil(Testing::ZigZagFlight::CycleSeconds() / BusyWaypointScene::FrameSeconds));
+    for (int frame = 0; frame < cycleFrames; ++frame) {
+        waypoint.RunFrame();
+    }
     const Platform::Vec3 bodyBefore = waypoint.helicopterBody->GetTransform().GetPosition();
     const float healthBefore = EnemyHealth(waypoint);
     {
@@ -68,9 +77,14 @@ BusyFrames RunBusyFrames() {
     return seen;
 }
 
-TEST(BusyWaypointAllocationTest, SteadyFramesOfABusyWaypointAllocateNothingOfOurs) {
+// Bullet allocates whenever two parts of a swinging ragdoll come near each other (its
+// compound algorithms, a few hundred times a frame here); its blocks are reused, so
+// none of that reaches the heap once the waypoint has settled.
+TEST(BusyWaypointAllocationTest, SteadyFramesOfABusyWaypointAllocateNothingOfOursOrBullets) {
     const BusyFrames seen = RunBusyFrames();
     EXPECT_EQ(seen.ours, 0u);
+    EXPECT_EQ(seen.bullets, 0u);
+    EXPECT_GT(seen.bulletRequests, 0u) << "Bullet did ask, and was served from reused blocks";
 
     EXPECT_GT(seen.fewestSoldierShots, 0) << "every frame has a soldier's shot in flight";
     EXPECT_GT(seen.fewestEnemyShots, 0) << "every frame has an enemy's shot in flight";
@@ -79,15 +93,6 @@ TEST(BusyWaypointAllocationTest, SteadyFramesOfABusyWaypointAllocateNothingOfOur
     EXPECT_EQ(seen.soldiersHanging, BusyWaypointScene::Soldiers) << "nobody fell";
     EXPECT_EQ(seen.enemiesStanding, BusyWaypointScene::Enemies);
     EXPECT_EQ(seen.nonFinitePoses, 0);
-}
-
-// Bullet allocates whenever two parts of a swinging ragdoll come near each other (its
-// compound algorithms, a few hundred times a frame here); those blocks are reused, so
-// none of it reaches the heap once the waypoint has settled.
-TEST(BusyWaypointAllocationTest, SteadyFramesOfABusyWaypointTakeNothingFromTheHeapForBullet) {
-    const BusyFrames seen = RunBusyFrames();
-    EXPECT_EQ(seen.bullets, 0u);
-    EXPECT_GT(seen.bulletRequests, 0u) << "Bullet did ask, and was served from reused blocks";
 }
 
 }  // namespace

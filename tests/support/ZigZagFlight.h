@@ -16,6 +16,15 @@ public:
 
     explicit ZigZagFlight(Platform::Vec3 start) : _position(start) {}
 
+    // How long the flight takes to come round to its first leg again.
+    static constexpr float CycleSeconds() {
+        float total = 0.0f;
+        for (const Leg& leg : Legs) {
+            total += leg.seconds;
+        }
+        return total;
+    }
+
     // Where the helicopter is after one more step of `seconds`.
     Platform::Vec3 Advance(float seconds) {
         _legTime += seconds;
