@@ -90,7 +90,8 @@ void AddFileOptions(CLI::App& app, RunnerOptions& options) {
         ->check(NotAFolder())
         ->type_name("FILE");
     app.add_option("--input", options.input,
-                   "Replay scripted input from FILE (format: docs/input-script.md)")
+                   "Replay scripted input from FILE in a headless or screenshot run (format: "
+                   "docs/input-script.md); a window takes the mouse and touch")
         ->check(NotAFolder())
         ->type_name("FILE");
     app.add_option("--event-log", options.eventLog,
@@ -100,6 +101,11 @@ void AddFileOptions(CLI::App& app, RunnerOptions& options) {
         ->type_name("FILE");
     app.add_option("--dump", options.dump,
                    "When the run ends, write every live scene object as JSON to FILE")
+        ->check(NotAFolder())
+        ->type_name("FILE");
+    app.add_option("--screenshot", options.screenshot,
+                   "Run --frames frames headless, then draw the last one offscreen (no display "
+                   "needed) and write it to FILE as a PNG of the --screen size")
         ->check(NotAFolder())
         ->type_name("FILE");
 }
@@ -120,7 +126,9 @@ void AddLevelAuthoring(CLI::App& app, RunnerOptions& options) {
 }
 
 void AddOptions(CLI::App& app, RunnerOptions& options) {
-    app.add_flag("--headless", options.headless, "Run without a window, as fast as possible");
+    app.add_flag("--headless", options.headless,
+                 "Run --frames frames without a window, as fast as possible (default: play "
+                 "in a window until it is closed)");
     AddWholeNumber(
         app, "--frames", 0, MaxFrames,
         [&options](std::int64_t frames) { options.frames = static_cast<int>(frames); },
@@ -137,7 +145,8 @@ void AddOptions(CLI::App& app, RunnerOptions& options) {
                    throw CLI::ValidationError{error};
                }
            },
-           "Screen size WIDTHxHEIGHT in pixels when headless (default 1080x1920)")
+           "Screen size WIDTHxHEIGHT in pixels when headless, and the screenshot's size "
+           "(default 1080x1920)")
         ->type_name("WxH");
     app.add_flag("--list-components", options.listComponents,
                  "Print every component the data files can use, with its fields, and exit");

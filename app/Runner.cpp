@@ -2,6 +2,7 @@
 
 #include "app/EventLog.h"
 #include "app/LevelChoice.h"
+#include "app/PngFile.h"
 #include "app/PositionGenerator.h"
 #include "app/PrintableText.h"
 #include "app/SceneDump.h"
@@ -90,7 +91,9 @@ private:
     std::FILE* _eventLogStream = nullptr;
 };
 
-int RunHeadless(const RunnerOptions& options) {
+// Plays headless for the frames asked, or in the window until it is closed;
+// then writes the run's outputs and the screenshot, if asked for.
+int Play(const RunnerOptions& options, const WindowBackEnd* window) {
     const std::filesystem::path assets = SKYHOIST_ASSETS_DIR;
     const SceneFiles scenes{
         assets, options.scene.empty() ? assets / "scenes" / "Game.json" : options.scene};
@@ -120,15 +123,32 @@ int RunHeadless(const RunnerOptions& options) {
     if (outputs.EventLogStream()) {
         log.emplace(outputs.EventLogStream(), engine.Clock());
     }
+    // Made now, so a screenshot that cannot be written is refused before the run.
+    std::optional<StagedFile> screenshot;
+    if (!options.screenshot.empty()) {
+        screenshot.emplace(options.screenshot, "screenshot");
+    }
     loadScene(engine.ReplaceScene(scenes.FirstScene()), scenes.FirstScene());
-    for (int frame = 0; frame < options.frames; ++frame) {
-        engine.RunFrame(FrameSeconds);
+    const bool windowed = !options.headless && options.screenshot.empty();
+    if (windowed) {
+        window->play(engine);
+    } else {
+        for (int frame = 0; frame < options.frames; ++frame) {
+            engine.RunFrame(FrameSeconds);
+        }
     }
     log.reset();
     outputs.Finish(engine.GetScene());
+    if (screenshot) {
+        WritePng(
+            *screenshot,
+            window->drawOffscreen(engine.GetScene(), options.screenWidth, options.screenHeight),
+            options.screenWidth, options.screenHeight);
+    }
     if (options.eventLog != "-") {  // standard output then belongs to the log
-        std::printf("skyhoist: played %d frames (%.2f s of game time) of scene %s headless\n",
-                    options.frames, engine.Clock().Time(), engine.GetScene().GetName().c_str());
+        std::printf("skyhoist: played %lld frames (%.2f s of game time) of scene %s %s\n",
+                    static_cast<long long>(engine.Clock().FrameCount()), engine.Clock().Time(),
+                    engine.GetScene().GetName().c_str(), windowed ? "in a window" : "headless");
     }
     if (const int refused = engine.NonFinitePoseCount(); refused > 0) {
         std::fprintf(stderr,
@@ -154,7 +174,7 @@ int WritePositions(const RunnerOptions& options) {
 
 }  // namespace
 
-int Run(const RunnerOptions& options) {
+int Run(const RunnerOptions& options, const WindowBackEnd* window) {
     if (options.listComponents) {
         Platform::WriteComponentReference(std::cout);
         return ExitCode::Played;
@@ -163,12 +183,14 @@ int Run(const RunnerOptions& options) {
         if (!options.generatePositionsIn.empty()) {
             return WritePositions(options);
         }
-        if (!options.headless) {
+        const bool needsWindow = !options.headless || !options.screenshot.empty();
+        if (needsWindow && (!window || !window->play || !window->drawOffscreen)) {
             std::fprintf(stderr,
-                         "skyhoist: this build has no window yet; run it with --headless\n");
+                         "skyhoist: this runner was built without its window; run it with "
+                         "--headless\n");
             return ExitCode::BadCommandLine;
         }
-        return RunHeadless(options);
+        return Play(options, window);
     } catch (const std::exception& error) {  // bad data, scripts or output files
         // Whatever the message quotes, it stays one line a terminal only shows.
         std::fprintf(stderr, "skyhoist: %s\n", Excerpt(error.what(), MaxErrorLength).c_str());

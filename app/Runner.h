@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/RunnerOptions.h"
+#include "app/WindowBackEnd.h"
 
 namespace Runner {
 
@@ -13,7 +14,9 @@ inline constexpr int BadCommandLine = 2;
 inline constexpr int NonFinitePoses = 3;
 }  // namespace ExitCode
 
-// Runs the game as the options say; returns the process exit code.
-int Run(const RunnerOptions& options);
+// Runs the game as the options say; returns the process exit code. A run that
+// is not headless, or takes a screenshot, needs `window`; without one it is
+// refused.
+int Run(const RunnerOptions& options, const WindowBackEnd* window = nullptr);
 
 }  // namespace Runner

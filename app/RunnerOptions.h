@@ -17,9 +17,10 @@ struct RunnerOptions {
     bool headless = false;
     int frames = 600;
     std::optional<std::uint32_t> seed;
-    std::filesystem::path input;  // empty: no scripted input
-    std::string eventLog;         // empty: none; "-": standard output
-    std::filesystem::path dump;   // empty: none
+    std::filesystem::path input;       // empty: no scripted input
+    std::string eventLog;              // empty: none; "-": standard output
+    std::filesystem::path dump;        // empty: none
+    std::filesystem::path screenshot;  // empty: none; a PNG of the last frame
     int screenWidth = 1080;
     int screenHeight = 1920;
     bool listComponents = false;

@@ -8,6 +8,10 @@ PACKAGES=(
   cmake g++ ninja-build pkg-config clang-format
   libglm-dev libcli11-dev libstb-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev libbullet-dev
+  # The window: SDL2 and the GL loader, and the software GL (Mesa llvmpipe)
+  # with the EGL and GLES libraries SDL opens at run time for its offscreen
+  # driver, which the screenshots and the golden-image test use.
+  libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl1 libegl-mesa0 libgles2 libgbm1
 )
 if [[ ${1:-} == --fuzz ]]; then
   PACKAGES+=(clang libclang-rt-14-dev)

@@ -17,6 +17,8 @@ public:
 
     float FieldOfView() const { return _fieldOfView; }  // vertical, degrees
     void SetFieldOfView(float degrees) { _fieldOfView = degrees; }
+    float NearClipPlane() const { return _nearClipPlane; }
+    float FarClipPlane() const { return _farClipPlane; }
     Vec2 ScreenSize() const;
 
     // Points behind the camera get a negative z (and mirrored x and y).

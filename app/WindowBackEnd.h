@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace Platform {
+class Engine;
+class Scene;
+}  // namespace Platform
+
+namespace Runner {
+
+// What the runner needs of a window, handed in by the skyhoist executable so
+// that the runner library, and the tests that drive it, link no GL. Each
+// throws std::runtime_error, one line, when it cannot open its window or GL.
+struct WindowBackEnd {
+    // Plays the engine's scene in a window until the window is closed.
+    void (*play)(Platform::Engine& engine) = nullptr;
+    // The scene as it stands, drawn offscreen at width x height pixels: RGBA,
+    // top row first.
+    std::vector<std::uint8_t> (*drawOffscreen)(const Platform::Scene& scene, int width,
+                                               int height) = nullptr;
+};
+
+}  // namespace Runner

@@ -1,0 +1,182 @@
+#include "platform/render/DrawListBuilder.h"
+
+#include "platform/effects/ParticleSystem.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/Scene.h"
+#include "platform/view/Camera.h"
+#include "platform/view/LineShape.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <tuple>
+
+namespace Platform {
+namespace {
+
+// A line with no renderer of its own or its parent's to take a colour from:
+// tracers read as light against sky and ground alike.
+constexpr Color PlainLineColor{1.0f, 0.95f, 0.7f, 1.0f};
+
+// Shadows fade out over this height above the ground.
+constexpr float ShadowFadeHeight = 25.0f;
+
+Vec3 Translation(const Mat4& matrix) { return Vec3{matrix[3]}; }
+
+// Half the width of the world box around a unit cube under `model`, along
+// world axis `axis`.
+float HalfExtent(const Mat4& model, int axis) {
+    return 0.5f * (std::abs(model[0][axis]) + std::abs(model[1][axis]) + std::abs(model[2][axis]));
+}
+
+std::optional<Color> FirstColorOf(const MeshRenderer* renderer) {
+    if (!renderer || renderer->Materials().empty() || !renderer->Materials().front()) {
+        return std::nullopt;
+    }
+    return renderer->Materials().front()->GetColor();
+}
+
+}  // namespace
+
+void DrawListBuilder::Build(const Scene& scene, Vec2 screenSize, DrawList& list) {
+    list.Clear();
+    _camera = nullptr;
+    for (const Transform* root : scene.Roots()) {
+        Visit(root->GetSceneObject(), list);
+    }
+    if (_camera) {
+        SetCamera(*_camera, screenSize, list);
+    }
+    Order(list);
+}
+
+void DrawListBuilder::Visit(const SceneObject& object, DrawList& list) {
+    if (!object.IsActiveInHierarchy()) {
+        return;
+    }
+    for (const auto& component : object.Components()) {
+        if (!component->IsActiveAndEnabled()) {
+            continue;
+        }
+        const Component* c = component.get();
+        if (const auto* renderer = dynamic_cast<const MeshRenderer*>(c)) {
+            AddMesh(object, *renderer, list);
+        } else if (const auto* system = dynamic_cast<const ParticleSystem*>(c)) {
+            AddParticles(*system, list);
+        } else if (const auto* line = dynamic_cast<const LineShape*>(c)) {
+            AddLine(object, *line, list);
+        } else if (const auto* camera = dynamic_cast<const Camera*>(c);
+                   camera && !_camera && object.CompareTag("MainCamera")) {
+            _camera = camera;
+        }
+    }
+    for (const Transform* child : object.GetTransform().Children()) {
+        Visit(child->GetSceneObject(), list);
+    }
+}
+
+void DrawListBuilder::AddMesh(const SceneObject& object, const MeshRenderer& renderer,
+                              DrawList& list) {
+    const auto* filter = object.GetComponent<MeshFilter>();
+    const auto& materials = renderer.Materials();
+    if (!filter || materials.empty() || !materials.front()) {
+        return;  // nothing to draw, or an empty slot, which draws nothing
+    }
+    const MeshPick pick = _meshes.Pick(filter->Shape(), filter->Size());
+    MeshDraw draw;
+    draw.mesh = pick.mesh;
+    draw.model = glm::scale(object.GetTransform().GetLocalToWorldMatrix(), pick.scale);
+    draw.color = materials.front()->GetColor();
+    draw.instanced = materials.front()->IsInstancingEnabled();
+    if (draw.color.a < 1.0f) {
+        list.translucent.push_back(draw);
+        return;
+    }
+    list.opaque.push_back(draw);
+    if (filter->Shape() != MeshShape::Plane) {
+        AddShadow(draw, list);
+    }
+}
+
+// Objects standing on or above the ground get a disc as wide as their box;
+// anything reaching below it (the ground itself, a buried prop) gets none.
+void DrawListBuilder::AddShadow(const MeshDraw& draw, DrawList& list) const {
+    const Vec3 centre = Translation(draw.model);
+    const float bottom = centre.y - HalfExtent(draw.model, 1);
+    const float radius = std::max(HalfExtent(draw.model, 0), HalfExtent(draw.model, 2));
+    if (bottom < GroundHeight - 0.01f || radius <= 0.0f) {
+        return;
+    }
+    const float strength = Clamp01(1.0f - (bottom - GroundHeight) / ShadowFadeHeight);
+    if (strength > 0.0f) {
+        list.shadows.push_back({{centre.x, GroundHeight, centre.z}, radius, strength});
+    }
+}
+
+void DrawListBuilder::AddLine(const SceneObject& object, const LineShape& line, DrawList& list) {
+    // A line takes the colour of the mesh it belongs to: its own object's or its parent's.
+    const Transform& transform = object.GetTransform();
+    std::optional<Color> color = FirstColorOf(object.GetComponent<MeshRenderer>());
+    if (!color && transform.GetParent()) {
+        color = FirstColorOf(transform.GetParent()->GetSceneObject().GetComponent<MeshRenderer>());
+    }
+    list.lines.push_back({transform.TransformPoint(line.Start()),
+                          transform.TransformPoint(line.End()), line.Thickness(),
+                          color.value_or(PlainLineColor)});
+}
+
+void DrawListBuilder::AddParticles(const ParticleSystem& system, DrawList& list) {
+    for (const Particle& particle : system.Particles()) {
+        const ParticleColor& c = particle.color;
+        list.particles.push_back({particle.position, particle.size, Color{c.r, c.g, c.b, c.a}});
+    }
+}
+
+void DrawListBuilder::SetCamera(const Camera& camera, Vec2 screenSize, DrawList& list) {
+    const Transform& transform = camera.GetTransform();
+    const Vec3 position = transform.GetPosition();
+    // The camera looks down its +z; GL's view space looks down -z.
+    const Mat4 flip = glm::scale(Mat4{1.0f}, Vec3{1.0f, 1.0f, -1.0f});
+    const Mat4 turn = glm::mat4_cast(glm::conjugate(transform.GetRotation()));
+    const float aspect = std::max(screenSize.x, 1.0f) / std::max(screenSize.y, 1.0f);
+    const float nearPlane = camera.NearClipPlane();
+    const float farPlane = std::max(camera.FarClipPlane(), nearPlane * 1.001f);
+    list.camera.hasCamera = true;
+    list.camera.position = position;
+    list.camera.view = flip * turn * glm::translate(Mat4{1.0f}, -position);
+    list.camera.projection =
+        glm::perspective(camera.FieldOfView() * Deg2Rad, aspect, nearPlane, farPlane);
+}
+
+// Translucent meshes go far to near so each blends over what lies behind it.
+// An insertion sort: stable, allocates nothing, and nearly free on last
+// frame's order, which a frame rarely changes.
+void DrawListBuilder::Order(DrawList& list) {
+    const Mat4& view = list.camera.view;
+    for (auto* draws : {&list.opaque, &list.translucent}) {
+        for (MeshDraw& draw : *draws) {
+            draw.depth = -(view * glm::vec4{Translation(draw.model), 1.0f}).z;
+        }
+    }
+    // Where discs overlap the first drawn wins, so the darkest go first; the
+    // ties break on place, so the picture never depends on the scene's order.
+    std::sort(list.shadows.begin(), list.shadows.end(),
+              [](const ShadowDraw& a, const ShadowDraw& b) {
+                  return std::tie(b.strength, a.centre.x, a.centre.z, a.radius) <
+                         std::tie(a.strength, b.centre.x, b.centre.z, b.radius);
+              });
+    auto& translucent = list.translucent;
+    for (std::size_t i = 1; i < translucent.size(); ++i) {
+        const MeshDraw moving = translucent[i];
+        std::size_t j = i;
+        for (; j > 0 && translucent[j - 1].depth < moving.depth; --j) {
+            translucent[j] = translucent[j - 1];
+        }
+        translucent[j] = moving;
+    }
+}
+
+}  // namespace Platform

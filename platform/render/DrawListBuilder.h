@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/maths/Maths.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/MeshLibrary.h"
+
+namespace Platform {
+
+class Camera;
+class LineShape;
+class MeshRenderer;
+class ParticleSystem;
+class Scene;
+class SceneObject;
+
+// Walks a scene once a frame and writes what the window draws into a DrawList:
+// the main camera (Camera::Main's choice) with an aspect from the screen size,
+// every enabled MeshRenderer with a MeshFilter on an active object, the
+// particles of enabled particle systems, and line shapes. A steady frame
+// allocates nothing: the list's vectors and the mesh library keep what they grew to.
+class DrawListBuilder {
+public:
+    // Shadows fall on a flat ground at this height.
+    static constexpr float GroundHeight = 0.0f;
+
+    void Build(const Scene& scene, Vec2 screenSize, DrawList& list);
+
+    const MeshLibrary& Meshes() const { return _meshes; }
+
+private:
+    void Visit(const SceneObject& object, DrawList& list);
+    void AddMesh(const SceneObject& object, const MeshRenderer& renderer, DrawList& list);
+    void AddShadow(const MeshDraw& draw, DrawList& list) const;
+    static void AddLine(const SceneObject& object, const LineShape& line, DrawList& list);
+    static void AddParticles(const ParticleSystem& system, DrawList& list);
+    static void SetCamera(const Camera& camera, Vec2 screenSize, DrawList& list);
+    static void Order(DrawList& list);
+
+    MeshLibrary _meshes;
+    const Camera* _camera = nullptr;
+};
+
+}  // namespace Platform

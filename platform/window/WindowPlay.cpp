@@ -1,0 +1,46 @@
+#include "platform/window/WindowPlay.h"
+
+#include "platform/render/DrawListBuilder.h"
+#include "platform/scene/Engine.h"
+#include "platform/window/GlRenderer.h"
+#include "platform/window/SdlWindow.h"
+#include "platform/window/WindowInput.h"
+
+namespace Platform {
+namespace {
+
+constexpr float FrameSeconds = 1.0f / 60.0f;
+constexpr Uint64 FrameMilliseconds = 1000 / 60;
+
+// Waits out what is left of a 1/60 s frame begun at `start`, for screens
+// without vsync or faster than 60 Hz.
+void KeepPace(Uint64 start) {
+    const Uint64 spent = SDL_GetTicks64() - start;
+    if (spent < FrameMilliseconds) {
+        SDL_Delay(static_cast<Uint32>(FrameMilliseconds - spent));
+    }
+}
+
+}  // namespace
+
+void PlayInWindow(Engine& engine, const WindowOptions& options) {
+    SdlWindow window{options};
+    GlRenderer renderer{window.Dialect()};
+    DrawListBuilder builder;
+    DrawList list;
+    WindowInput input{window};
+    engine.SetScreenSize(window.SizeInPoints());
+    engine.SetInputSource(&input);
+    while (!input.QuitAsked()) {
+        const Uint64 start = SDL_GetTicks64();
+        engine.RunFrame(FrameSeconds);
+        builder.Build(engine.GetScene(), engine.ScreenSize(), list);
+        const glm::ivec2 pixels = window.DrawableSize();
+        renderer.Draw(list, builder.Meshes(), pixels.x, pixels.y);
+        window.Present();
+        KeepPace(start);
+    }
+    engine.SetInputSource(nullptr);
+}
+
+}  // namespace Platform
