@@ -39,8 +39,10 @@ bool ParseKey(std::string_view name, Platform::Key& key) {
 }
 
 bool ParseKind(std::string_view word, Kind& kind) {
-    static constexpr std::array<std::pair<std::string_view, Kind>, 4> named{{
+    static constexpr std::array<std::pair<std::string_view, Kind>, 6> named{{
         {"key", Kind::Key},
+        {"keydown", Kind::KeyDown},
+        {"keyup", Kind::KeyUp},
         {"down", Kind::Down},
         {"move", Kind::Move},
         {"up", Kind::Up},
@@ -109,9 +111,9 @@ ScriptedInput::Event ParseLine(std::string_view line, const std::string& where) 
              " at the start of the line");
     }
     if (!ParseKind(words.Next(), event.kind)) {
-        fail("expected an action: key, down, move or up");
+        fail("expected an action: key, keydown, keyup, down, move or up");
     }
-    if (event.kind == Kind::Key) {
+    if (event.kind == Kind::Key || event.kind == Kind::KeyDown || event.kind == Kind::KeyUp) {
         if (!ParseKey(words.Next(), event.key)) {
             fail("expected a key: A to Z, Escape, Space or Return");
         }
@@ -194,15 +196,32 @@ ScriptedInput ScriptedInput::Parse(std::istream& text, const std::string& source
     return script;
 }
 
+void ScriptedInput::ReleaseTappedKeys(Platform::InputState& input) {
+    for (const Platform::Key key : _tapped) {
+        input.ReleaseKey(key);
+    }
+    _tapped.clear();
+}
+
 void ScriptedInput::Poll(std::int64_t frame, Platform::InputState& input) {
+    ReleaseTappedKeys(input);
     while (_next < _events.size() && _events[_next].frame <= frame) {
         const Event& event = _events[_next++];
         if (event.frame < frame) {
             continue;  // a frame that was never run
         }
         switch (event.kind) {
-            case Kind::Key:
+            case Kind::Key:  // a tap: down in this frame, up in the next
+                if (!input.GetKey(event.key)) {
+                    input.PressKey(event.key);
+                    _tapped.push_back(event.key);
+                }
+                break;
+            case Kind::KeyDown:
                 input.PressKey(event.key);
+                break;
+            case Kind::KeyUp:
+                input.ReleaseKey(event.key);
                 break;
             case Kind::Down:
                 input.PointerDown(event.position);

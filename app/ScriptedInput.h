@@ -20,7 +20,7 @@ public:
 class ScriptedInput final : public Platform::InputSource {
 public:
     struct Event {
-        enum class Kind { Key, Down, Move, Up };
+        enum class Kind { Key, KeyDown, KeyUp, Down, Move, Up };
         std::int64_t frame;
         Kind kind;
         Platform::Key key;
@@ -36,8 +36,11 @@ public:
     const std::vector<Event>& Events() const { return _events; }
 
 private:
+    void ReleaseTappedKeys(Platform::InputState& input);
+
     std::vector<Event> _events;  // by frame, in file order within a frame
     std::size_t _next = 0;
+    std::vector<Platform::Key> _tapped;  // `key` taps of the last frame, let go in this one
 };
 
 }  // namespace Runner

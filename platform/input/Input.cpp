@@ -24,8 +24,29 @@ Vec2 InputState::OnScreen(Vec2 position) const {
 
 void InputState::BeginFrame() {
     _keysDown.fill(false);
+    _keysUp.fill(false);
     _pointerWentDown = false;
     _pointerWentUp = false;
+}
+
+void InputState::PressKey(Key key) {
+    if (!_keysHeld[Index(key)]) {
+        _keysDown[Index(key)] = true;
+        _keysHeld[Index(key)] = true;
+    }
+}
+
+void InputState::ReleaseKey(Key key) {
+    if (_keysHeld[Index(key)]) {
+        _keysHeld[Index(key)] = false;
+        _keysUp[Index(key)] = true;
+    }
+}
+
+void InputState::ReleaseAllKeys() {
+    for (std::size_t key = 0; key < _keysHeld.size(); ++key) {
+        ReleaseKey(static_cast<Key>(key));
+    }
 }
 
 void InputState::PointerDown(Vec2 position) {

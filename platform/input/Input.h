@@ -42,12 +42,15 @@ enum class Key : std::uint8_t {
 };
 
 // The frame's input: the primary pointer (a finger or the left mouse button)
-// and the keys that went down. Screen positions are pixels, x right, y up,
-// kept on the screen whatever the source reports: a position off it is moved
-// to its nearest edge, and a coordinate that is not a number keeps its last value.
+// and the keys: which went down or up this frame, and which are held. Screen positions are pixels,
+// x right, y up, kept on the screen whatever the source reports: a position off it is moved to its
+// nearest edge, and a coordinate that is not a number keeps its last value.
 class InputState {
 public:
-    bool GetKeyDown(Key key) const { return _keysDown[static_cast<std::size_t>(key)]; }
+    bool GetKeyDown(Key key) const { return _keysDown[Index(key)]; }
+    // True in every frame the key is down, the frame it went down included.
+    bool GetKey(Key key) const { return _keysHeld[Index(key)]; }
+    bool GetKeyUp(Key key) const { return _keysUp[Index(key)]; }
     bool PointerWentDown() const { return _pointerWentDown; }
     // True in every frame the pointer is down, the frame it went down included.
     bool PointerHeld() const { return _pointerHeld; }
@@ -62,16 +65,22 @@ public:
 
     // Fed by the input source at the start of each frame.
     void BeginFrame();
-    void PressKey(Key key) { _keysDown[static_cast<std::size_t>(key)] = true; }
+    // A key already held goes down again only after it went up: holding repeats nothing.
+    void PressKey(Key key);
+    void ReleaseKey(Key key);
+    void ReleaseAllKeys();
     void PointerDown(Vec2 position);
     void PointerMove(Vec2 position) { _pointerPosition = OnScreen(position); }
     void PointerUp(Vec2 position);
 
 private:
+    static std::size_t Index(Key key) { return static_cast<std::size_t>(key); }
     Vec2 OnScreen(Vec2 position) const;
 
     Vec2 _screenSize{1080.0f, 1920.0f};
     std::array<bool, static_cast<std::size_t>(Key::Count)> _keysDown{};
+    std::array<bool, static_cast<std::size_t>(Key::Count)> _keysHeld{};
+    std::array<bool, static_cast<std::size_t>(Key::Count)> _keysUp{};
     bool _pointerWentDown = false;
     bool _pointerHeld = false;
     bool _pointerWentUp = false;

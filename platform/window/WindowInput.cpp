@@ -40,12 +40,21 @@ void WindowInput::Handle(const SDL_Event& event, InputState& input) {
                 input.PressKey(*key);
             }
             break;
+        case SDL_KEYUP:
+            if (const auto key = KeyOf(event.key.keysym.sym)) {
+                input.ReleaseKey(*key);
+            }
+            break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 input.SetScreenSize(_window.SizeInPoints());
-            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && input.PointerHeld()) {
-                input.PointerUp(input.PointerPosition());
-                _finger.reset();
+            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                // The window hears no more releases: let go of everything now.
+                if (input.PointerHeld()) {
+                    input.PointerUp(input.PointerPosition());
+                    _finger.reset();
+                }
+                input.ReleaseAllKeys();
             }
             break;
         case SDL_MOUSEBUTTONDOWN:

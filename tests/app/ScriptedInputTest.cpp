@@ -47,6 +47,44 @@ TEST(ScriptedInput, ReplaysEachActionInItsFrame) {
     }
 }
 
+// A tap lasts one frame; a held key goes down once, however often it is pressed
+// again, and up once at its release.
+TEST(ScriptedInput, KeysAreTappedOrHeldAndHoldingRepeatsNothing) {
+    ScriptedInput script = Parse(
+        "1 key H\n"
+        "2 key H\n"
+        "3 keydown G\n"
+        "4 key G\n"
+        "4 keydown G\n"
+        "6 keyup G\n"
+        "7 keyup G\n");
+    Platform::InputState input;
+    struct Expect {
+        bool hDown, hHeld, hUp, gDown, gHeld, gUp;
+    };
+    const Expect frames[] = {
+        {true, true, false, false, false, false},    // 1: H tapped
+        {true, true, true, false, false, false},     // 2: let go and tapped again
+        {false, false, true, true, true, false},     // 3: G goes down
+        {false, false, false, false, true, false},   // 4: presses on a held key
+        {false, false, false, false, true, false},   // 5: still held, not let go by the tap
+        {false, false, false, false, false, true},   // 6: up once
+        {false, false, false, false, false, false},  // 7: a second release is nothing
+    };
+    for (std::int64_t frame = 1; frame <= 7; ++frame) {
+        SCOPED_TRACE(frame);
+        input.BeginFrame();
+        script.Poll(frame, input);
+        const Expect& e = frames[frame - 1];
+        EXPECT_EQ(input.GetKeyDown(Platform::Key::H), e.hDown);
+        EXPECT_EQ(input.GetKey(Platform::Key::H), e.hHeld);
+        EXPECT_EQ(input.GetKeyUp(Platform::Key::H), e.hUp);
+        EXPECT_EQ(input.GetKeyDown(Platform::Key::G), e.gDown);
+        EXPECT_EQ(input.GetKey(Platform::Key::G), e.gHeld);
+        EXPECT_EQ(input.GetKeyUp(Platform::Key::G), e.gUp);
+    }
+}
+
 TEST(ScriptedInput, NamesTheLineOfABadAction) {
     struct Case {
         const char* text;

@@ -68,7 +68,9 @@ Platform::TemplatePtr MakeGame(const GameSetup& setup) {
     return std::make_shared<const Platform::ObjectTemplate>("Game", std::move(game));
 }
 
+// Taps: every key pressed last frame is let go first.
 void KeyScript::Poll(std::int64_t, Platform::InputState& input) {
+    input.ReleaseAllKeys();
     for (Platform::Key key : _next) {
         input.PressKey(key);
     }

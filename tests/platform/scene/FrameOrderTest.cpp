@@ -16,6 +16,7 @@ class LoggingInput : public Platform::InputSource {
 public:
     void Poll(std::int64_t, Platform::InputState& input) override {
         Note("input");
+        input.ReleaseKey(Platform::Key::G);  // a fresh tap every frame
         input.PressKey(Platform::Key::G);
     }
 };
