@@ -1,7 +1,8 @@
 // Building the frame's draw list from the shipped game two seconds in (the
 // helicopter, its ladder, a soldier on it and the first enemies, every body
 // of 30 mesh parts), and turning its shadows, lines and particles into
-// triangles: the CPU half of a drawn frame.
+// triangles: the CPU half of a drawn frame. Against it, the game's own frame in
+// the same scene, which every drawn frame also runs.
 #include "platform/data/TemplateLibrary.h"
 #include "platform/render/DrawListBuilder.h"
 #include "platform/render/FlatGeometry.h"
@@ -58,5 +59,13 @@ void BM_FlatGeometry(benchmark::State& state) {
     state.counters["vertices"] = static_cast<double>(vertices.size());
 }
 BENCHMARK(BM_FlatGeometry);
+
+void BM_GameFrame(benchmark::State& state) {
+    ShippedGame game;
+    for (auto _ : state) {
+        game.engine.RunFrame(1.0f / 60.0f);
+    }
+}
+BENCHMARK(BM_GameFrame);
 
 }  // namespace
