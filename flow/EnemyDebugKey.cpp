@@ -13,10 +13,7 @@ void EnemyDebugKey::OnUpdate() {
     if (!GetScene().GetEngine().Input().GetKeyDown(Platform::Key::K)) {
         return;
     }
-    _found.clear();
-    for (const Platform::Transform* root : GetScene().Roots()) {
-        root->GetSceneObject().GetComponentsInChildren(_found);
-    }
+    GetScene().FindAll(_found);
     // The news a defeat raises destroys objects only at the frame's end, so
     // the pointers stay good for this walk.
     for (Skyhoist::EnemyUnit* enemy : _found) {

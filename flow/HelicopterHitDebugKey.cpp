@@ -13,10 +13,7 @@ void HelicopterHitDebugKey::OnUpdate() {
     if (!GetScene().GetEngine().Input().GetKeyDown(Platform::Key::T)) {
         return;
     }
-    _found.clear();
-    for (const Platform::Transform* root : GetScene().Roots()) {
-        root->GetSceneObject().GetComponentsInChildren(_found);
-    }
+    GetScene().FindAll(_found);
     // Travelling upwards, as a shot from a gun on the ground would.
     const Platform::Vec3 upward{0.0f, 1.0f, 0.0f};
     for (Skyhoist::Helicopter* helicopter : _found) {

@@ -54,6 +54,10 @@ public:
     // top of the scene first, depth first.
     template <class T>
     T* FindFirst() const;
+    // Every component of type T under the top of the scene, in the same order, into
+    // `found` (cleared first), so a caller can reuse one buffer.
+    template <class T>
+    void FindAll(std::vector<T*>& found) const;
 
     std::vector<Transform*>& Roots() { return _roots; }
     const std::vector<Transform*>& Roots() const { return _roots; }
@@ -134,6 +138,14 @@ T* Scene::FindFirst() const {
         }
     }
     return nullptr;
+}
+
+template <class T>
+void Scene::FindAll(std::vector<T*>& found) const {
+    found.clear();
+    for (const Transform* root : _roots) {
+        root->GetSceneObject().GetComponentsInChildren(found);
+    }
 }
 
 }  // namespace Platform
