@@ -6,6 +6,7 @@
 #include "platform/data/FieldReader.h"
 #include "platform/data/JsonText.h"
 #include "platform/data/LayerTable.h"
+#include "platform/data/MeshListCheck.h"
 #include "platform/data/PairedListCheck.h"
 #include "platform/data/RequiredFields.h"
 #include "platform/data/TemplateFileReader.h"
@@ -208,6 +209,7 @@ TemplatePtr TemplateLibrary::Complete(const Located& file) {
         CheckRequiredFields(*loaded);
         CheckClipBones(*loaded);
         CheckPairedLists(*loaded);
+        CheckMeshLists(*loaded);
         entry.complete = true;
     }
     return loaded;

@@ -3,14 +3,19 @@
 #include "platform/maths/Maths.h"
 #include "platform/render/Material.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace Platform {
 
-// One mesh to draw: a MeshLibrary id, the matrix taking the unit mesh to the
-// world (the filter's size included), and its material's colour.
+// One mesh to draw: a MeshLibrary id and the run of its indices (a count of 0
+// draws them all), the matrix taking the mesh to the world (a unit shape's
+// filter size included), and its material's colour. Instanced draws of the
+// same indices may go to the GPU as one batch.
 struct MeshDraw {
     int mesh = 0;
+    std::uint32_t firstIndex = 0;
+    std::uint32_t indexCount = 0;
     Mat4 model{1.0f};
     Color color{1.0f};
     bool instanced = false;

@@ -1,6 +1,7 @@
 #include "platform/render/DrawListBuilder.h"
 
 #include "platform/effects/ParticleSystem.h"
+#include "platform/render/FrameDraws.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Scene.h"
@@ -44,9 +45,11 @@ std::optional<Color> FirstColorOf(const MeshRenderer* renderer) {
 void DrawListBuilder::Build(const Scene& scene, Vec2 screenSize, DrawList& list) {
     list.Clear();
     _camera = nullptr;
+    _meshes.ForgetGone();
     for (const Transform* root : scene.Roots()) {
         Visit(root->GetSceneObject(), list);
     }
+    AddFrameDraws(scene, list);
     if (_camera) {
         SetCamera(*_camera, screenSize, list);
     }
@@ -81,32 +84,84 @@ void DrawListBuilder::Visit(const SceneObject& object, DrawList& list) {
 void DrawListBuilder::AddMesh(const SceneObject& object, const MeshRenderer& renderer,
                               DrawList& list) {
     const auto* filter = object.GetComponent<MeshFilter>();
-    const auto& materials = renderer.Materials();
-    if (!filter || materials.empty() || !materials.front()) {
-        return;  // nothing to draw, or an empty slot, which draws nothing
-    }
-    const MeshPick pick = _meshes.Pick(filter->Shape(), filter->Size());
-    MeshDraw draw;
-    draw.mesh = pick.mesh;
-    draw.model = glm::scale(object.GetTransform().GetLocalToWorldMatrix(), pick.scale);
-    draw.color = materials.front()->GetColor();
-    draw.instanced = materials.front()->IsInstancingEnabled();
-    if (draw.color.a < 1.0f) {
-        list.translucent.push_back(draw);
+    if (!filter) {
         return;
     }
-    list.opaque.push_back(draw);
-    if (filter->Shape() != MeshShape::Plane) {
-        AddShadow(draw, list);
+    MeshDraw base;
+    const Mesh* mesh = nullptr;
+    // The box the shadow is cast from; a custom mesh casts none.
+    std::optional<Mat4> shadowBox;
+    if (filter->HasMeshObject()) {
+        const MeshPtr& shared = filter->SharedMesh();
+        mesh = shared.get();
+        base.mesh = _meshes.IdFor(shared);
+        base.model = object.GetTransform().GetLocalToWorldMatrix();
+        if (mesh->SubMeshCount() == 0) {
+            return;  // no triangles
+        }
+        if (filter->Shape() != MeshShape::Custom) {
+            shadowBox = glm::scale(base.model, filter->Size());
+        }
+    } else {
+        const MeshPick pick = _meshes.Pick(filter->Shape(), filter->Size());
+        base.mesh = pick.mesh;
+        base.model = glm::scale(object.GetTransform().GetLocalToWorldMatrix(), pick.scale);
+        shadowBox = base.model;
     }
+    // An empty slot draws nothing; the shadow is cast once, by the first opaque draw.
+    bool shadowed = !shadowBox || filter->Shape() == MeshShape::Plane;
+    const auto& materials = renderer.Materials();
+    for (std::size_t i = 0; i < materials.size(); ++i) {
+        if (!materials[i]) {
+            continue;
+        }
+        MeshDraw draw = base;
+        if (mesh) {
+            const int last = static_cast<int>(mesh->SubMeshCount()) - 1;
+            const SubMesh sub = *mesh->GetSubMesh(std::min(static_cast<int>(i), last));
+            draw.firstIndex = sub.firstIndex;
+            draw.indexCount = sub.indexCount;
+        }
+        if (Push(draw, *materials[i], list) && !shadowed) {
+            AddShadow(*shadowBox, list);
+            shadowed = true;
+        }
+    }
+}
+
+void DrawListBuilder::AddFrameDraws(const Scene& scene, DrawList& list) {
+    const auto* draws = scene.FindService<FrameDraws>();
+    if (!draws) {
+        return;
+    }
+    for (const FrameMeshDraw& item : draws->Items()) {
+        const auto sub = item.mesh->GetSubMesh(item.subMesh);
+        if (!sub) {
+            continue;  // the mesh has changed since it was asked for
+        }
+        MeshDraw draw;
+        draw.mesh = _meshes.IdFor(item.mesh);
+        draw.firstIndex = sub->firstIndex;
+        draw.indexCount = sub->indexCount;
+        draw.model = item.matrix;
+        Push(draw, *item.material, list);
+    }
+}
+
+bool DrawListBuilder::Push(MeshDraw draw, const Material& material, DrawList& list) {
+    draw.color = material.GetColor();
+    draw.instanced = material.IsInstancingEnabled();
+    const bool opaque = draw.color.a >= 1.0f;
+    (opaque ? list.opaque : list.translucent).push_back(draw);
+    return opaque;
 }
 
 // Objects standing on or above the ground get a disc as wide as their box;
 // anything reaching below it (the ground itself, a buried prop) gets none.
-void DrawListBuilder::AddShadow(const MeshDraw& draw, DrawList& list) const {
-    const Vec3 centre = Translation(draw.model);
-    const float bottom = centre.y - HalfExtent(draw.model, 1);
-    const float radius = std::max(HalfExtent(draw.model, 0), HalfExtent(draw.model, 2));
+void DrawListBuilder::AddShadow(const Mat4& box, DrawList& list) const {
+    const Vec3 centre = Translation(box);
+    const float bottom = centre.y - HalfExtent(box, 1);
+    const float radius = std::max(HalfExtent(box, 0), HalfExtent(box, 2));
     if (bottom < GroundHeight - 0.01f || radius <= 0.0f) {
         return;
     }

@@ -15,7 +15,9 @@ class SceneObject;
 
 // Walks a scene once a frame and writes what the window draws into a DrawList:
 // the main camera (Camera::Main's choice) with an aspect from the screen size,
-// every enabled MeshRenderer with a MeshFilter on an active object, the
+// every enabled MeshRenderer with a MeshFilter on an active object (one draw
+// per material, each on its sub-mesh; materials past the last sub-mesh draw the
+// last one again), the meshes drawn for this frame only (FrameDraws), the
 // particles of enabled particle systems, and line shapes. A steady frame
 // allocates nothing: the list's vectors and the mesh library keep what they grew to.
 class DrawListBuilder {
@@ -30,7 +32,11 @@ public:
 private:
     void Visit(const SceneObject& object, DrawList& list);
     void AddMesh(const SceneObject& object, const MeshRenderer& renderer, DrawList& list);
-    void AddShadow(const MeshDraw& draw, DrawList& list) const;
+    void AddFrameDraws(const Scene& scene, DrawList& list);
+    // Files a draw under opaque or translucent by its material; true if opaque.
+    static bool Push(MeshDraw draw, const Material& material, DrawList& list);
+    // A disc under the unit cube that `box` takes into the world.
+    void AddShadow(const Mat4& box, DrawList& list) const;
     static void AddLine(const SceneObject& object, const LineShape& line, DrawList& list);
     static void AddParticles(const ParticleSystem& system, DrawList& list);
     static void SetCamera(const Camera& camera, Vec2 screenSize, DrawList& list);

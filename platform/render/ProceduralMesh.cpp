@@ -168,6 +168,8 @@ MeshData BuildUnitMesh(MeshShape shape) {
             return Cone();
         case MeshShape::Plane:
             return Plane();
+        case MeshShape::Custom:
+            return {};  // authored lists, which the filter holds
     }
     return Box();
 }

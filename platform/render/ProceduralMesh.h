@@ -1,20 +1,10 @@
 #pragma once
 
 #include "platform/maths/Maths.h"
+#include "platform/render/MeshData.h"
 #include "platform/render/MeshFilter.h"
 
-#include <cstdint>
-#include <vector>
-
 namespace Platform {
-
-// Triangles of one shape: positions and unit normals per vertex, three indices
-// per triangle, wound counter-clockwise seen from outside (the normal side).
-struct MeshData {
-    std::vector<Vec3> positions;
-    std::vector<Vec3> normals;
-    std::vector<std::uint32_t> indices;
-};
 
 // The procedural shapes at unit size, centred on the origin, the round ones
 // standing along y: each fills the box from -0.5 to 0.5 (the plane lies at y = 0

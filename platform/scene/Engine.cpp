@@ -47,6 +47,7 @@ void Engine::RunFrame(float realDeltaSeconds) {
     Scene& scene = *_scene;
 
     DebugShapes::Clear();
+    scene.BeginFrame();
     // 1. Input of the frame.
     _input.BeginFrame();
     if (_inputSource) {

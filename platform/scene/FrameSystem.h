@@ -8,6 +8,9 @@ class FrameSystem {
 public:
     virtual ~FrameSystem() = default;
 
+    // As a frame begins, before its input: what lasts one frame only goes here.
+    virtual void OnFrameBegin() {}
+
     // Before the components' physics-step calls of one step.
     virtual void OnPhysicsStepBegin() {}
     // After the components' physics-step calls of one step.

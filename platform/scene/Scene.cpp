@@ -179,6 +179,12 @@ void Scene::RunLateUpdates() {
     _lateUpdate.ForEach([](Component& c) { c.OnLateUpdate(); });
 }
 
+void Scene::BeginFrame() {
+    for (FrameSystem* system : _systems) {
+        system->OnFrameBegin();
+    }
+}
+
 void Scene::EndFrame() {
     // Destroying one object may schedule others; they go in this frame too.
     for (std::size_t i = 0; i < _pendingDestroy.size(); ++i) {

@@ -75,8 +75,13 @@ public:
     // services the scene itself need not know of, such as animation.
     template <class T>
     T& GetService();
+    // The scene's T if someone has made it, else null; for readers such as the
+    // window, which should not make a service only to find it empty.
+    template <class T>
+    const T* FindService() const;
 
     // Frame steps, in the order the engine calls them.
+    void BeginFrame();
     // Adds the time the physics world and the components' per-step calls took.
     void RunPhysicsStep(float step, FrameTimings& timings);
     void RunFirstFrameCalls();
@@ -92,6 +97,13 @@ private:
     friend class Component;
     friend class SceneObject;
     friend class TemplateCopier;
+
+    // One address per service type.
+    template <class T>
+    static const void* ServiceKey() {
+        static constexpr char key = 0;
+        return &key;
+    }
 
     SceneObject& NewObject(std::string name);
     void RefreshComponent(Component& component);
@@ -118,16 +130,25 @@ private:
 
 template <class T>
 T& Scene::GetService() {
-    static constexpr char key = 0;  // one address per T
     for (auto& [type, service] : _services) {
-        if (type == &key) {
+        if (type == ServiceKey<T>()) {
             return static_cast<T&>(*service);
         }
     }
     auto made = std::make_unique<T>(*this);
     T& service = *made;
-    _services.emplace_back(&key, std::move(made));
+    _services.emplace_back(ServiceKey<T>(), std::move(made));
     return service;
+}
+
+template <class T>
+const T* Scene::FindService() const {
+    for (const auto& [type, service] : _services) {
+        if (type == ServiceKey<T>()) {
+            return static_cast<const T*>(service.get());
+        }
+    }
+    return nullptr;
 }
 
 template <class T>

@@ -2,8 +2,10 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <tuple>
 
 namespace Platform {
 namespace {
@@ -11,13 +13,16 @@ namespace {
 constexpr const char* LitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+layout(location = 2) in mat4 iModel;
+layout(location = 6) in mat3 iNormalMatrix;
+layout(location = 9) in vec4 iColor;
 uniform mat4 uViewProjection;
 out vec3 vNormal;
+out vec4 vColor;
 void main() {
-    vNormal = uNormalMatrix * aNormal;
-    gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0));
+    vNormal = iNormalMatrix * aNormal;
+    vColor = iColor;
+    gl_Position = uViewProjection * (iModel * vec4(aPosition, 1.0));
 }
 )";
 
@@ -25,7 +30,7 @@ void main() {
 // below to the sky's above, so faces turned from the sun still read.
 constexpr const char* LitFragment = R"(
 in vec3 vNormal;
-uniform vec4 uColor;
+in vec4 vColor;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uSkyAmbient;
@@ -35,7 +40,7 @@ void main() {
     vec3 n = normalize(vNormal);
     float sun = max(dot(n, uToLight), 0.0);
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y);
-    fragColor = vec4(uColor.rgb * (ambient + uLightColor * sun), uColor.a);
+    fragColor = vec4(vColor.rgb * (ambient + uLightColor * sun), vColor.a);
 }
 )";
 
@@ -105,6 +110,7 @@ GlRenderer::~GlRenderer() {
 }
 
 void GlRenderer::Draw(const DrawList& list, const MeshLibrary& meshes, int width, int height) {
+    _drawCalls = 0;
     _meshes.Sync(meshes);
     glViewport(0, 0, width, height);
     glClearColor(Horizon.r, Horizon.g, Horizon.b, 1.0f);
@@ -129,7 +135,7 @@ void GlRenderer::Draw(const DrawList& list, const MeshLibrary& meshes, int width
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     glDepthMask(GL_TRUE);
-    DrawMeshes(list.opaque, viewProjection);
+    DrawMeshes(list.opaque, viewProjection, true);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -145,7 +151,7 @@ void GlRenderer::Draw(const DrawList& list, const MeshLibrary& meshes, int width
     glDisable(GL_STENCIL_TEST);
 
     glEnable(GL_CULL_FACE);
-    DrawMeshes(list.translucent, viewProjection);
+    DrawMeshes(list.translucent, viewProjection, false);
 
     glDisable(GL_CULL_FACE);
     _flatVertices.clear();
@@ -156,10 +162,13 @@ void GlRenderer::Draw(const DrawList& list, const MeshLibrary& meshes, int width
     glDisable(GL_BLEND);
 }
 
-void GlRenderer::DrawMeshes(const std::vector<MeshDraw>& draws, const Mat4& viewProjection) {
+void GlRenderer::DrawMeshes(const std::vector<MeshDraw>& draws, const Mat4& viewProjection,
+                            bool anyOrder) {
     if (draws.empty()) {
         return;
     }
+    Batch(draws, anyOrder);
+    _meshes.UploadInstances(_instances);
     _lit.Use();
     glUniformMatrix4fv(_lit.Uniform("uViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(viewProjection));
@@ -167,15 +176,45 @@ void GlRenderer::DrawMeshes(const std::vector<MeshDraw>& draws, const Mat4& view
     glUniform3fv(_lit.Uniform("uLightColor"), 1, glm::value_ptr(LightColor));
     glUniform3fv(_lit.Uniform("uSkyAmbient"), 1, glm::value_ptr(SkyAmbient));
     glUniform3fv(_lit.Uniform("uGroundAmbient"), 1, glm::value_ptr(GroundAmbient));
-    const GLint model = _lit.Uniform("uModel");
-    const GLint normalMatrix = _lit.Uniform("uNormalMatrix");
-    const GLint color = _lit.Uniform("uColor");
-    for (const MeshDraw& draw : draws) {
-        const glm::mat3 normals = NormalMatrix(draw.model);
-        glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(draw.model));
-        glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, glm::value_ptr(normals));
-        glUniform4fv(color, 1, glm::value_ptr(draw.color));
-        _meshes.Draw(draw.mesh);
+    for (const MeshBatch& batch : _batches) {
+        _meshes.Draw(batch.mesh, batch.firstIndex, batch.indexCount, batch.firstInstance,
+                     batch.instanceCount);
+        ++_drawCalls;
+    }
+}
+
+// Instanced draws of the same run of indices share one draw call. Opaque ones
+// may go in any order (the depth buffer sorts them), so all of them gather;
+// translucent ones keep their far-to-near order, so only neighbours do.
+void GlRenderer::Batch(const std::vector<MeshDraw>& draws, bool anyOrder) {
+    _order.resize(draws.size());
+    for (std::size_t i = 0; i < draws.size(); ++i) {
+        _order[i] = static_cast<std::uint32_t>(i);
+    }
+    const auto sameRun = [&draws](std::uint32_t a, std::uint32_t b) {
+        const MeshDraw& x = draws[a];
+        const MeshDraw& y = draws[b];
+        return x.instanced && y.instanced && x.mesh == y.mesh && x.firstIndex == y.firstIndex &&
+               x.indexCount == y.indexCount;
+    };
+    if (anyOrder && _instancing) {
+        std::sort(_order.begin(), _order.end(), [&draws](std::uint32_t a, std::uint32_t b) {
+            const MeshDraw& x = draws[a];
+            const MeshDraw& y = draws[b];
+            return std::tie(x.instanced, x.mesh, x.firstIndex, x.indexCount, a) <
+                   std::tie(y.instanced, y.mesh, y.firstIndex, y.indexCount, b);
+        });
+    }
+    _instances.clear();
+    _batches.clear();
+    for (std::size_t i = 0; i < _order.size(); ++i) {
+        const MeshDraw& draw = draws[_order[i]];
+        _instances.push_back({draw.model, NormalMatrix(draw.model), draw.color});
+        if (i > 0 && _instancing && sameRun(_order[i - 1], _order[i])) {
+            ++_batches.back().instanceCount;
+            continue;
+        }
+        _batches.push_back({draw.mesh, draw.firstIndex, draw.indexCount, i, 1});
     }
 }
 
@@ -191,6 +230,7 @@ void GlRenderer::DrawFlat(const std::vector<FlatVertex>& vertices, const Mat4& v
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(FlatVertex)),
                  vertices.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    ++_drawCalls;
 }
 
 }  // namespace Platform

@@ -1,6 +1,8 @@
 #include "platform/data/TemplateLibrary.h"
 #include "platform/effects/ParticleSystem.h"
 #include "platform/render/DrawListBuilder.h"
+#include "platform/render/FrameDraws.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/view/Camera.h"
@@ -19,6 +21,8 @@ using Platform::Color;
 using Platform::DrawList;
 using Platform::Vec2;
 using Platform::Vec3;
+
+Platform::Mat4 Mat4Identity() { return Platform::Mat4{1.0f}; }
 
 // A mesh object: `extra` adds fields such as a position or "active": false.
 std::string Mesh(const std::string& name, const std::string& extra,
@@ -227,6 +231,60 @@ TEST_F(DrawListBuilderTest, ObjectsAboveTheGroundCastShadowsThatFadeWithHeight) 
     EXPECT_FLOAT_EQ(shadows[0].radius, 1.0f);  // half the crate's width
     EXPECT_GT(shadows[0].strength, shadows[1].strength);
     EXPECT_GT(shadows[1].strength, 0.0f);
+}
+
+TEST_F(DrawListBuilderTest, EveryMaterialDrawsItsSubMeshAndTheLastOneRepeats) {
+    Load({
+        R"({"name": "Flag", "components": [{"type": "MeshFilter", "_shape": "custom",
+            "_vertices": [[0, 0, 0], [1, 0, 0], [1, 1, 0], [0, 1, 0]],
+            "_triangles": [0, 2, 1, 0, 3, 2], "_subMeshSizes": [3, 3]},
+            {"type": "MeshRenderer", "_materials": [{"material": "materials/Solid.json"}, null,
+                {"material": "materials/Glass.json"}, {"material": "materials/Solid.json"}]}]})",
+        R"({"name": "Coated", "position": [0, 3, 0], "components": [{"type": "MeshFilter"},
+            {"type": "MeshRenderer", "_materials": [{"material": "materials/Solid.json"},
+                {"material": "materials/Glass.json"}]}]})",
+    });
+    Build();
+    // The flag: sub-mesh 0 opaque, 1 skipped (an empty slot), then the last one twice.
+    ASSERT_EQ(list.opaque.size(), 3u);
+    ASSERT_EQ(list.translucent.size(), 2u);
+    const Platform::MeshDraw& first = list.opaque[0];
+    EXPECT_EQ(std::pair(first.firstIndex, first.indexCount), std::pair(0u, 3u));
+    const Platform::MeshDraw& fourth = list.opaque[1];
+    EXPECT_EQ(fourth.mesh, first.mesh);
+    EXPECT_EQ(std::pair(fourth.firstIndex, fourth.indexCount), std::pair(3u, 3u));
+    EXPECT_EQ(builder.Meshes().Data(first.mesh).indices.size(), 6u);
+    // The box: a solid draw and a translucent coat over it, both of the whole mesh,
+    // and one shadow between them (the custom flag casts none).
+    EXPECT_EQ(list.opaque[2].indexCount, 0u);
+    EXPECT_EQ(list.translucent.back().mesh, list.opaque[2].mesh);
+    EXPECT_EQ(list.shadows.size(), 1u);
+}
+
+TEST_F(DrawListBuilderTest, MeshesDrawnForOneFrameShowInThatFrameOnly) {
+    Platform::SceneObject& stage = Load({Mesh("Crate", R"(, "position": [0, 2, 0])")});
+    auto& filter = *Find(stage, "Crate").GetComponent<Platform::MeshFilter>();
+    const Platform::MeshPtr mesh = filter.SharedMesh();
+    const auto glass = library->LoadMaterial("materials/Glass.json");
+    const auto solid = library->LoadMaterial("materials/Solid.json");
+    auto& draws = Platform::FrameDraws::Of(scene);
+    draws.DrawMesh(mesh, Vec3{0.0f, 0.0f, 5.0f}, Platform::Quat{1.0f, 0.0f, 0.0f, 0.0f}, glass);
+    draws.DrawMesh(mesh, Platform::TRS(Vec3{1.0f}, {1.0f, 0.0f, 0.0f, 0.0f}, Vec3{2.0f}), solid);
+    draws.DrawMesh(mesh, Mat4Identity(), solid, 1);  // no such sub-mesh
+    draws.DrawMesh(nullptr, Mat4Identity(), solid);  // no mesh
+    draws.DrawMesh(mesh, Mat4Identity(), nullptr);   // no material
+
+    Build();
+    ASSERT_EQ(list.translucent.size(), 1u);
+    EXPECT_EQ(Vec3{list.translucent[0].model[3]}, (Vec3{0.0f, 0.0f, 5.0f}));
+    ASSERT_EQ(list.opaque.size(), 2u) << "the crate itself and one copy";
+    EXPECT_EQ(list.opaque[1].model[0][0], 2.0f);
+    EXPECT_EQ(list.opaque[1].mesh, list.opaque[0].mesh) << "the crate draws its mesh object";
+    EXPECT_EQ(list.shadows.size(), 1u) << "copies cast no shadow";
+
+    RunFrame();
+    EXPECT_TRUE(draws.Items().empty()) << "a new frame forgets the last one's draws";
+    EXPECT_EQ(Build().opaque.size(), 1u);
 }
 
 TEST_F(DrawListBuilderTest, SteadyFramesBuildTheListWithoutAllocating) {

@@ -199,7 +199,7 @@ std::vector<ErrorCase> Cases() {
         {"UnknownShape",
          "{}",
          {"component MeshFilter: field _shape: expected a string, found \"pyramid\" (one of "
-          R"("box", "sphere", "capsule", "cylinder", "cone", "plane"))"},
+          R"("box", "sphere", "capsule", "cylinder", "cone", "plane", "custom"))"},
          Crate(R"([{"material": "materials/Wood.json"}])", "pyramid")},
     };
 }
@@ -241,7 +241,7 @@ TEST(MaterialReference, TheComponentListShowsTheFlagTheMaterialsAndTheShapes) {
     EXPECT_THAT(out.str(), HasSubstr("| `_enabled` | bool | `true` |  |  |\n"));
     EXPECT_THAT(out.str(), HasSubstr("| `_materials` | list of material | `[]` |  |  |\n"));
     EXPECT_THAT(out.str(), HasSubstr("| `_shape` | string | `\"box\"` | one of `box`, `sphere`, "
-                                     "`capsule`, `cylinder`, `cone`, `plane` |  |\n"));
+                                     "`capsule`, `cylinder`, `cone`, `plane`, `custom` |  |\n"));
 }
 
 }  // namespace

@@ -112,11 +112,14 @@ TEST(MeshLibrary, AScaledPickFillsTheFiltersSize) {
     Platform::MeshLibrary library;
     const Vec3 sizes[] = {{2.0f, 1.0f, 0.5f}, {0.3f, 1.8f, 0.3f}, {1.0f, 0.5f, 1.0f}};
     for (std::size_t s = 0; s < Platform::MeshShapeNames.size(); ++s) {
+        if (static_cast<MeshShape>(s) == MeshShape::Custom) {
+            continue;  // authored lists, not a library shape
+        }
         for (const Vec3& size : sizes) {
             const auto shape = static_cast<MeshShape>(s);
             SCOPED_TRACE(std::string{Platform::MeshShapeNames[s]} + " " + std::to_string(size.y));
             const Platform::MeshPick pick = library.Pick(shape, size);
-            const Bounds bounds = BoundsOf(library.Mesh(pick.mesh), pick.scale);
+            const Bounds bounds = BoundsOf(library.Data(pick.mesh), pick.scale);
             const Vec3 expected = shape == MeshShape::Plane ? Vec3{size.x, 0.0f, size.z} : size;
             for (int axis = 0; axis < 3; ++axis) {
                 // A capsule's height snaps to the library's ratio steps.
