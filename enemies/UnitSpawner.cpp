@@ -7,6 +7,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/time/FrameClock.h"
 #include "platform/time/Tweens.h"
+#include "platform/view/DebugShapes.h"
 
 #include <algorithm>
 
@@ -112,6 +113,32 @@ std::vector<Platform::Vec2> UnitSpawner::SamplePositions() const {
                _sampleRadius, _sampleRegionSize, {_startXNormal, _startYNormal}, _offsetPivot,
                SamplesBeforeRejection, MaxSpawnAmount)
         .value_or(std::vector<Platform::Vec2>{});
+}
+
+void UnitSpawner::OnUpdate() {
+    if (Platform::DebugShapes::IsDrawing()) {
+        DrawSpawnedPositions();
+    }
+}
+
+// The sampled region as a flat box, and each stored point as a ball of half
+// the sampling distance, from black for the first point toward red for the last.
+void UnitSpawner::DrawSpawnedPositions() const {
+    const Platform::Transform* spawner = _spawnerTransform.Get();
+    if (!spawner || _spawnPositionList.empty()) {
+        return;
+    }
+    const Platform::Vec3 origin = spawner->GetPosition();
+    Platform::DebugShapes::DrawWireBox(
+        origin + Platform::Vec3{_offsetPivot.x, 0.0f, _offsetPivot.y},
+        {_sampleRegionSize.x, 0.1f, _sampleRegionSize.y});
+    const auto count = static_cast<float>(_spawnPositionList.size());
+    for (std::size_t i = 0; i < _spawnPositionList.size(); ++i) {
+        const Platform::Vec2 point = _spawnPositionList[i];
+        Platform::DebugShapes::SetColor({static_cast<float>(i) / count, 0.0f, 0.0f, 1.0f});
+        Platform::DebugShapes::DrawSphere(origin + Platform::Vec3{point.x, 0.0f, point.y},
+                                          _sampleRadius * 0.5f);
+    }
 }
 
 void UnitSpawner::GeneratePosition() { _spawnPositionList = SamplePositions(); }

@@ -41,7 +41,11 @@ public:
 
     static void DeclareFields(Platform::FieldDeclarations<UnitSpawner>& fields);
 
+    // Shows the stored positions while the designers' shapes are on.
+    void OnUpdate();
+
 private:
+    void DrawSpawnedPositions() const;
     Platform::Routine Spawn(float spawnCD, float delaySpawn);
     void SpawnByPoissonDiscSampling();
     void SpawnInFormationBox();

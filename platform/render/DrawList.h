@@ -37,6 +37,17 @@ struct LineDraw {
     Color color{1.0f};
 };
 
+// A flat band round `centre` in the plane of the unit axes `across` and
+// `along`: `radius` to its middle, `thickness` wide.
+struct RingDraw {
+    Vec3 centre{0.0f};
+    Vec3 across{1.0f, 0.0f, 0.0f};
+    Vec3 along{0.0f, 0.0f, 1.0f};
+    float radius = 0.0f;
+    float thickness = 0.0f;
+    Color color{1.0f};
+};
+
 // A dark disc on the ground under an object; `strength` fades with height.
 // The list holds them strongest first.
 struct ShadowDraw {
@@ -55,7 +66,7 @@ struct DrawView {
 };
 
 // What one frame draws, in order: opaque meshes, shadows, translucent meshes
-// far to near, lines, particles. Filled by DrawListBuilder; the vectors keep
+// far to near, lines and rings, particles. Filled by DrawListBuilder; the vectors keep
 // their capacity from frame to frame.
 struct DrawList {
     DrawView camera;
@@ -63,6 +74,7 @@ struct DrawList {
     std::vector<MeshDraw> translucent;
     std::vector<ShadowDraw> shadows;
     std::vector<LineDraw> lines;
+    std::vector<RingDraw> rings;
     std::vector<ParticleDraw> particles;
 
     void Clear() {
@@ -71,6 +83,7 @@ struct DrawList {
         translucent.clear();
         shadows.clear();
         lines.clear();
+        rings.clear();
         particles.clear();
     }
 };

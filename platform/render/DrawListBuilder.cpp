@@ -6,7 +6,9 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/view/Camera.h"
+#include "platform/view/DebugShapes.h"
 #include "platform/view/LineShape.h"
+#include "platform/view/RingShape.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -21,6 +23,9 @@ namespace {
 // A line with no renderer of its own or its parent's to take a colour from:
 // tracers read as light against sky and ground alike.
 constexpr Color PlainLineColor{1.0f, 0.95f, 0.7f, 1.0f};
+
+// Wide enough to see from the game's camera.
+constexpr float DebugLineThickness = 0.08f;
 
 // Shadows fade out over this height above the ground.
 constexpr float ShadowFadeHeight = 25.0f;
@@ -50,6 +55,7 @@ void DrawListBuilder::Build(const Scene& scene, Vec2 screenSize, DrawList& list)
         Visit(root->GetSceneObject(), list);
     }
     AddFrameDraws(scene, list);
+    AddDebugShapes(list);
     if (_camera) {
         SetCamera(*_camera, screenSize, list);
     }
@@ -71,6 +77,8 @@ void DrawListBuilder::Visit(const SceneObject& object, DrawList& list) {
             AddParticles(*system, list);
         } else if (const auto* line = dynamic_cast<const LineShape*>(c)) {
             AddLine(object, *line, list);
+        } else if (const auto* ring = dynamic_cast<const RingShape*>(c)) {
+            AddRing(object, *ring, list);
         } else if (const auto* camera = dynamic_cast<const Camera*>(c);
                    camera && !_camera && object.CompareTag("MainCamera")) {
             _camera = camera;
@@ -171,16 +179,63 @@ void DrawListBuilder::AddShadow(const Mat4& box, DrawList& list) const {
     }
 }
 
-void DrawListBuilder::AddLine(const SceneObject& object, const LineShape& line, DrawList& list) {
-    // A line takes the colour of the mesh it belongs to: its own object's or its parent's.
-    const Transform& transform = object.GetTransform();
-    std::optional<Color> color = FirstColorOf(object.GetComponent<MeshRenderer>());
-    if (!color && transform.GetParent()) {
-        color = FirstColorOf(transform.GetParent()->GetSceneObject().GetComponent<MeshRenderer>());
+// A shape without a material of its own takes the colour of the mesh it
+// belongs to: its own object's or its parent's.
+Color DrawListBuilder::ShapeColor(const SceneObject& object, const MaterialPtr& material) {
+    if (material) {
+        return material->GetColor();
     }
+    std::optional<Color> color = FirstColorOf(object.GetComponent<MeshRenderer>());
+    const Transform* parent = object.GetTransform().GetParent();
+    if (!color && parent) {
+        color = FirstColorOf(parent->GetSceneObject().GetComponent<MeshRenderer>());
+    }
+    return color.value_or(PlainLineColor);
+}
+
+void DrawListBuilder::AddLine(const SceneObject& object, const LineShape& line, DrawList& list) {
+    const Transform& transform = object.GetTransform();
     list.lines.push_back({transform.TransformPoint(line.Start()),
                           transform.TransformPoint(line.End()), line.Thickness(),
-                          color.value_or(PlainLineColor)});
+                          ShapeColor(object, line.GetMaterial())});
+}
+
+void DrawListBuilder::AddRing(const SceneObject& object, const RingShape& ring, DrawList& list) {
+    const Transform& transform = object.GetTransform();
+    list.rings.push_back({transform.GetPosition(), transform.TransformDirection({1.0f, 0.0f, 0.0f}),
+                          transform.TransformDirection({0.0f, 0.0f, 1.0f}), ring.Radius(),
+                          ring.Thickness(), ShapeColor(object, ring.GetMaterial())});
+}
+
+// The designers' shapes: a box's twelve edges as lines, a sphere as the unit
+// sphere drawn solid (casting no shadow, as it is no part of the scene).
+void DrawListBuilder::AddDebugShapes(DrawList& list) {
+    if (!DebugShapes::IsDrawing()) {
+        return;
+    }
+    for (const WireBox& box : DebugShapes::WireBoxes()) {
+        const Vec3 half = 0.5f * box.size;
+        const auto corner = [&](int i) {
+            return box.center +
+                   half * Vec3{i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f};
+        };
+        for (int i = 0; i < 8; ++i) {
+            for (const int axis : {1, 2, 4}) {
+                if (!(i & axis)) {
+                    list.lines.push_back(
+                        {corner(i), corner(i | axis), DebugLineThickness, box.color});
+                }
+            }
+        }
+    }
+    const MeshPick sphere = _meshes.Pick(MeshShape::Sphere, Vec3{1.0f});
+    for (const SolidSphere& shape : DebugShapes::Spheres()) {
+        MeshDraw draw;
+        draw.mesh = sphere.mesh;
+        draw.model = TRS(shape.center, Quat{1.0f, 0.0f, 0.0f, 0.0f}, Vec3{2.0f * shape.radius});
+        draw.color = Color{Vec3{shape.color}, 1.0f};
+        list.opaque.push_back(draw);
+    }
 }
 
 void DrawListBuilder::AddParticles(const ParticleSystem& system, DrawList& list) {

@@ -10,6 +10,7 @@ class Camera;
 class LineShape;
 class MeshRenderer;
 class ParticleSystem;
+class RingShape;
 class Scene;
 class SceneObject;
 
@@ -18,7 +19,8 @@ class SceneObject;
 // every enabled MeshRenderer with a MeshFilter on an active object (one draw
 // per material, each on its sub-mesh; materials past the last sub-mesh draw the
 // last one again), the meshes drawn for this frame only (FrameDraws), the
-// particles of enabled particle systems, and line shapes. A steady frame
+// particles of enabled particle systems, line and ring shapes, and the
+// designers' debug shapes while they are shown. A steady frame
 // allocates nothing: the list's vectors and the mesh library keep what they grew to.
 class DrawListBuilder {
 public:
@@ -37,7 +39,10 @@ private:
     static bool Push(MeshDraw draw, const Material& material, DrawList& list);
     // A disc under the unit cube that `box` takes into the world.
     void AddShadow(const Mat4& box, DrawList& list) const;
+    static Color ShapeColor(const SceneObject& object, const MaterialPtr& material);
     static void AddLine(const SceneObject& object, const LineShape& line, DrawList& list);
+    static void AddRing(const SceneObject& object, const RingShape& ring, DrawList& list);
+    void AddDebugShapes(DrawList& list);
     static void AddParticles(const ParticleSystem& system, DrawList& list);
     static void SetCamera(const Camera& camera, Vec2 screenSize, DrawList& list);
     static void Order(DrawList& list);

@@ -1,5 +1,6 @@
 #include "platform/render/FlatGeometry.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -9,6 +10,22 @@ namespace {
 constexpr int ShadowSegments = 20;
 constexpr float ShadowLift = 0.02f;
 constexpr float ShadowDarkness = 0.35f;
+constexpr int RingSegments = 32;
+constexpr float RingLift = 0.03f;
+
+// Points round a unit circle, the first repeated at the end.
+template <int Segments>
+const std::array<Vec2, Segments + 1>& Circle() {
+    static const std::array<Vec2, Segments + 1> points = [] {
+        std::array<Vec2, Segments + 1> made;
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            const float angle = 2.0f * Pi * static_cast<float>(i) / Segments;
+            made[i] = {std::cos(angle), std::sin(angle)};
+        }
+        return made;
+    }();
+    return points;
+}
 
 void Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color color, std::vector<FlatVertex>& out) {
     out.insert(out.end(), {{a, color}, {b, color}, {c, color}, {a, color}, {c, color}, {d, color}});
@@ -17,14 +34,7 @@ void Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color color, std::vector<FlatVertex>& 
 }  // namespace
 
 void FlatGeometry::Shadows(const DrawList& list, std::vector<FlatVertex>& out) {
-    static const std::array<Vec2, ShadowSegments + 1> circle = [] {
-        std::array<Vec2, ShadowSegments + 1> points;
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            const float angle = 2.0f * Pi * static_cast<float>(i) / ShadowSegments;
-            points[i] = {std::cos(angle), std::sin(angle)};
-        }
-        return points;
-    }();
+    const auto& circle = Circle<ShadowSegments>();
     for (const ShadowDraw& shadow : list.shadows) {
         const Vec3 centre = shadow.centre + Vec3{0.0f, ShadowLift, 0.0f};
         const Color dark{0.0f, 0.0f, 0.0f, ShadowDarkness * shadow.strength};
@@ -48,6 +58,22 @@ void FlatGeometry::Lines(const DrawList& list, std::vector<FlatVertex>& out) {
         }
         Quad(line.start - side, line.start + side, line.end + side, line.end - side, line.color,
              out);
+    }
+}
+
+void FlatGeometry::Rings(const DrawList& list, std::vector<FlatVertex>& out) {
+    const auto& circle = Circle<RingSegments>();
+    for (const RingDraw& ring : list.rings) {
+        const Vec3 centre = ring.centre + RingLift * Normalize(glm::cross(ring.along, ring.across));
+        const float inner = std::max(ring.radius - 0.5f * ring.thickness, 0.0f);
+        const float outer = ring.radius + 0.5f * ring.thickness;
+        const auto at = [&](int step, float radius) {
+            const Vec2 around = circle[static_cast<std::size_t>(step)];
+            return centre + radius * (around.x * ring.across + around.y * ring.along);
+        };
+        for (int i = 0; i < RingSegments; ++i) {
+            Quad(at(i, inner), at(i, outer), at(i + 1, outer), at(i + 1, inner), ring.color, out);
+        }
     }
 }
 

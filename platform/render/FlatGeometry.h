@@ -24,6 +24,8 @@ public:
     static void Shadows(const DrawList& list, std::vector<FlatVertex>& out);
     // Bands between each line's ends, turned to face the camera.
     static void Lines(const DrawList& list, std::vector<FlatVertex>& out);
+    // Flat bands, lifted a hair off their plane toward its normal's side.
+    static void Rings(const DrawList& list, std::vector<FlatVertex>& out);
     // Squares facing the camera.
     static void Particles(const DrawList& list, std::vector<FlatVertex>& out);
     // The sky, in clip space: `zenith` at the top of the screen, `horizon` at the bottom.

@@ -2,12 +2,14 @@
 
 #include "platform/fields/ComponentType.h"
 #include "platform/maths/Maths.h"
+#include "platform/render/Material.h"
 #include "platform/scene/Component.h"
 
 namespace Platform {
 
 // A straight line drawn between two points in its object's own coordinates,
-// such as the fill of a health bar.
+// such as the fill of a health bar: in `material`'s colour, or without one in
+// the colour of its object's or its parent's mesh.
 class LineShape : public Component {
 public:
     Vec3 Start() const { return _start; }
@@ -16,6 +18,7 @@ public:
     void SetEnd(Vec3 point) { _end = point; }
     float Thickness() const { return _thickness; }
     void SetThickness(float thickness) { _thickness = thickness; }
+    const MaterialPtr& GetMaterial() const { return _material; }
 
     static void DeclareFields(FieldDeclarations<LineShape>& fields);
 
@@ -23,6 +26,7 @@ private:
     Vec3 _start{0.0f};
     Vec3 _end{1.0f, 0.0f, 0.0f};
     float _thickness = 0.1f;
+    MaterialPtr _material;
 };
 
 }  // namespace Platform

@@ -156,6 +156,7 @@ void GlRenderer::Draw(const DrawList& list, const MeshLibrary& meshes, int width
     glDisable(GL_CULL_FACE);
     _flatVertices.clear();
     FlatGeometry::Lines(list, _flatVertices);
+    FlatGeometry::Rings(list, _flatVertices);
     FlatGeometry::Particles(list, _flatVertices);
     DrawFlat(_flatVertices, viewProjection);
     glDepthMask(GL_TRUE);

@@ -1,4 +1,5 @@
 #include "enemies/UnitSpawner.h"
+#include "platform/view/DebugShapes.h"
 
 #include "enemies/EnemyUnit.h"
 #include "enemies/FormationBox.h"
@@ -192,6 +193,34 @@ INSTANTIATE_TEST_SUITE_P(Amounts, ReallyMadeCountTest,
 
 // Positions are authored, never made up at game time: a spawner whose data leaves
 // the list out has an empty one, however roomy its sampling region.
+TEST_F(UnitSpawnerTest, WhileDebugShapesShowItDrawsItsRegionAndItsPointsBlackToRed) {
+    UnitSpawner& spawner = Place({.positions = GroundPoints(2),
+                                  .fields = {{"_sampleRadius", {1.0f}},
+                                             {"_sampleRegionSize", {Vec2{4.0f, 6.0f}}},
+                                             {"_offsetPivot", {Vec2{1.0f, -1.0f}}}}});
+    ReferenceOf(spawner).SetPosition({10.0f, 0.0f, 5.0f});
+    RunFrame();
+    EXPECT_TRUE(Platform::DebugShapes::Spheres().empty()) << "nothing while they are hidden";
+
+    Platform::DebugShapes::SetDrawing(true);
+    RunFrame();
+    const auto boxes = Platform::DebugShapes::WireBoxes();
+    const auto spheres = Platform::DebugShapes::Spheres();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].center, (Vec3{11.0f, 0.0f, 4.0f}));
+    EXPECT_EQ(boxes[0].size, (Vec3{4.0f, 0.1f, 6.0f}));
+    ASSERT_EQ(spheres.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_TRUE(
+            VecNear(spheres[i].center, Vec3{10.0f, 0.0f, 5.0f} + OnGround(GroundPoints(2)[i])))
+            << i;
+        EXPECT_EQ(spheres[i].radius, 0.5f);
+    }
+    EXPECT_EQ(spheres[0].color, (Platform::Color{0.0f, 0.0f, 0.0f, 1.0f}));
+    EXPECT_EQ(spheres[1].color, (Platform::Color{0.5f, 0.0f, 0.0f, 1.0f}));
+    Platform::DebugShapes::SetDrawing(false);
+}
+
 TEST_F(UnitSpawnerTest, WithoutAStoredListItSamplesNothingAndSpawnsNothing) {
     UnitSpawner& spawner = Place(
         {.name = "Unplaced Spawner", .amount = 4, .fields = {{"_sampleRegionSize", {Vec2{5.0f}}}}});

@@ -6,6 +6,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/view/Camera.h"
+#include "platform/view/DebugShapes.h"
 #include "tests/platform/data/LoaderTestSupport.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/SceneFixture.h"
@@ -285,6 +286,59 @@ TEST_F(DrawListBuilderTest, MeshesDrawnForOneFrameShowInThatFrameOnly) {
     RunFrame();
     EXPECT_TRUE(draws.Items().empty()) << "a new frame forgets the last one's draws";
     EXPECT_EQ(Build().opaque.size(), 1u);
+}
+
+TEST_F(DrawListBuilderTest, ShapesTakeTheirOwnMaterialOrTheirMeshesColour) {
+    Platform::SceneObject& stage = Load({
+        R"({"name": "Marker", "position": [0, 0, 5], "rotation": [0, 90, 0], "components": [
+            {"type": "RingShape", "radius": 1.5, "thickness": 0.2, "material": {"material": "materials/Glass.json"}},
+            {"type": "LineShape", "end": [0, 2, 0]}]})",
+        Mesh("Crate", R"(, "position": [0, 1, 0], "children": [{"name": "Bar", "components": [
+            {"type": "LineShape"}, {"type": "RingShape"}]}])"),
+    });
+    (void)stage;
+    Build();
+    ASSERT_EQ(list.rings.size(), 2u);
+    const Platform::RingDraw& marker = list.rings[0];
+    EXPECT_EQ(marker.centre, (Vec3{0, 0, 5}));
+    EXPECT_NEAR(glm::distance(marker.across, Vec3{0, 0, -1}), 0.0f, 1e-5f)
+        << "turned with its object";
+    EXPECT_EQ(marker.radius, 1.5f);
+    EXPECT_EQ(marker.thickness, 0.2f);
+    EXPECT_EQ(marker.color, (Color{1, 1, 1, 0.5f}));
+    const Color solid{0.2f, 0.4f, 0.6f, 1.0f};
+    EXPECT_EQ(list.rings[1].color, solid) << "the parent's mesh colour";
+    ASSERT_EQ(list.lines.size(), 2u);
+    EXPECT_NE(list.lines[0].color, solid) << "a line with neither keeps the plain colour";
+    EXPECT_EQ(list.lines[1].color, solid);
+}
+
+TEST_F(DrawListBuilderTest, DebugShapesAreDrawnOnlyWhileShown) {
+    Load({});
+    const auto drawShapes = [] {
+        Platform::DebugShapes::SetColor({1, 0, 0, 1});
+        Platform::DebugShapes::DrawWireBox({0, 1, 0}, {2, 2, 2});
+        Platform::DebugShapes::DrawSphere({3, 0, 0}, 0.25f);
+    };
+    drawShapes();
+    EXPECT_TRUE(Build().lines.empty());
+    EXPECT_TRUE(list.opaque.empty());
+
+    Platform::DebugShapes::SetDrawing(true);
+    drawShapes();
+    Build();
+    Platform::DebugShapes::SetDrawing(false);
+    ASSERT_EQ(list.lines.size(), 12u) << "a box's edges";
+    float length = 0.0f;
+    for (const Platform::LineDraw& line : list.lines) {
+        length += glm::distance(line.start, line.end);
+        EXPECT_EQ(line.color, (Color{1, 0, 0, 1}));
+    }
+    EXPECT_NEAR(length, 24.0f, 1e-4f);
+    ASSERT_EQ(list.opaque.size(), 1u);
+    EXPECT_EQ(Vec3{list.opaque[0].model[3]}, (Vec3{3, 0, 0}));
+    EXPECT_EQ(list.opaque[0].model[0][0], 0.5f) << "the unit sphere's diameter is 1";
+    EXPECT_TRUE(list.shadows.empty());
 }
 
 TEST_F(DrawListBuilderTest, SteadyFramesBuildTheListWithoutAllocating) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -45,6 +46,27 @@ TEST(FlatGeometry, LinesAreBandsOfTheirThicknessTurnedToTheCamera) {
             EXPECT_EQ(vertex.color, (Platform::Color{1, 0, 0, 1}));
         }
     }
+}
+
+TEST(FlatGeometry, RingsAreFlatBandsInTheirPlaneBetweenTheirInnerAndOuterRadius) {
+    DrawList list = SeenFrom({0, 10, -10});
+    // Upright, in the x-y plane, facing -z: across x, along y.
+    list.rings.push_back({{1, 2, 3}, {1, 0, 0}, {0, 1, 0}, 2.0f, 0.5f, {0, 1, 0, 1}});
+    std::vector<FlatVertex> out;
+    FlatGeometry::Rings(list, out);
+    ASSERT_FALSE(out.empty());
+    ASSERT_EQ(out.size() % 6, 0u);
+    float nearest = 1e9f, farthest = 0.0f;
+    for (const FlatVertex& v : out) {
+        const Vec3 offset = v.position - Vec3{1, 2, 3};
+        EXPECT_NEAR(offset.z, -0.03f, 1e-5f) << "a hair off its plane, toward its front";
+        const float radius = glm::length(Platform::Vec2{offset});
+        nearest = std::min(nearest, radius);
+        farthest = std::max(farthest, radius);
+        EXPECT_EQ(v.color, (Platform::Color{0, 1, 0, 1}));
+    }
+    EXPECT_NEAR(nearest, 1.75f, 1e-4f);
+    EXPECT_NEAR(farthest, 2.25f, 1e-4f);
 }
 
 TEST(FlatGeometry, ParticlesAreSquaresFacingTheCamera) {
