@@ -108,6 +108,14 @@ void AddFileOptions(CLI::App& app, RunnerOptions& options) {
                    "needed) and write it to FILE as a PNG of the --screen size")
         ->check(NotAFolder())
         ->type_name("FILE");
+    app.add_flag("--overlay", options.frameOverlay,
+                 "Draw the frame-time overlay over the --screenshot, with the headless frames' "
+                 "own times (in a window, key F shows and hides it)")
+        ->needs("--screenshot");
+    app.add_flag("--debug-shapes", options.debugShapes,
+                 "Show the level designers' shapes from the first frame: the helicopter's "
+                 "limits and the spawners' stored positions (in a window, key O shows and "
+                 "hides them)");
 }
 
 void AddLevelAuthoring(CLI::App& app, RunnerOptions& options) {

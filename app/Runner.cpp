@@ -14,6 +14,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/Scene.h"
+#include "platform/view/DebugShapes.h"
 
 #include <cstdio>
 #include <iostream>
@@ -128,6 +129,7 @@ int Play(const RunnerOptions& options, const WindowBackEnd* window) {
     if (!options.screenshot.empty()) {
         screenshot.emplace(options.screenshot, "screenshot");
     }
+    Platform::DebugShapes::SetDrawing(options.debugShapes);
     loadScene(engine.ReplaceScene(scenes.FirstScene()), scenes.FirstScene());
     const bool windowed = !options.headless && options.screenshot.empty();
     if (windowed) {
@@ -140,10 +142,10 @@ int Play(const RunnerOptions& options, const WindowBackEnd* window) {
     log.reset();
     outputs.Finish(engine.GetScene());
     if (screenshot) {
-        WritePng(
-            *screenshot,
-            window->drawOffscreen(engine.GetScene(), options.screenWidth, options.screenHeight),
-            options.screenWidth, options.screenHeight);
+        WritePng(*screenshot,
+                 window->drawOffscreen(engine.GetScene(), options.screenWidth, options.screenHeight,
+                                       options.frameOverlay),
+                 options.screenWidth, options.screenHeight);
     }
     if (options.eventLog != "-") {  // standard output then belongs to the log
         std::printf("skyhoist: played %lld frames (%.2f s of game time) of scene %s %s\n",

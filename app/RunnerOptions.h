@@ -21,6 +21,8 @@ struct RunnerOptions {
     std::string eventLog;              // empty: none; "-": standard output
     std::filesystem::path dump;        // empty: none
     std::filesystem::path screenshot;  // empty: none; a PNG of the last frame
+    bool frameOverlay = false;         // the screenshot shows the frame-time overlay
+    bool debugShapes = false;          // the designers' shapes show from the first frame
     int screenWidth = 1080;
     int screenHeight = 1920;
     bool listComponents = false;

@@ -17,9 +17,9 @@ struct WindowBackEnd {
     // Plays the engine's scene in a window until the window is closed.
     void (*play)(Platform::Engine& engine) = nullptr;
     // The scene as it stands, drawn offscreen at width x height pixels: RGBA,
-    // top row first.
-    std::vector<std::uint8_t> (*drawOffscreen)(const Platform::Scene& scene, int width,
-                                               int height) = nullptr;
+    // top row first; with `frameOverlay`, the frame-time overlay over it.
+    std::vector<std::uint8_t> (*drawOffscreen)(const Platform::Scene& scene, int width, int height,
+                                               bool frameOverlay) = nullptr;
 };
 
 }  // namespace Runner

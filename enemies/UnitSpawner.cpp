@@ -129,6 +129,7 @@ void UnitSpawner::DrawSpawnedPositions() const {
         return;
     }
     const Platform::Vec3 origin = spawner->GetPosition();
+    Platform::DebugShapes::SetColor(Platform::Color{1.0f});
     Platform::DebugShapes::DrawWireBox(
         origin + Platform::Vec3{_offsetPivot.x, 0.0f, _offsetPivot.y},
         {_sampleRegionSize.x, 0.1f, _sampleRegionSize.y});

@@ -136,6 +136,7 @@ void PlayerInput::DrawLimitRange() const {
         return;
     }
     const float h = body->GetTransform().GetPosition().y;
+    Platform::DebugShapes::SetColor({1.0f, 0.85f, 0.2f, 1.0f});  // the limits in amber
     const Platform::Vec2 xs = _heliMovementXRange;
     const Platform::Vec2 zs = _heliMovementZRange;
     const float pivotZ = _currentWaypointPivot.z;

@@ -12,6 +12,8 @@ PACKAGES=(
   # with the EGL and GLES libraries SDL opens at run time for its offscreen
   # driver, which the screenshots and the golden-image test use.
   libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl1 libegl-mesa0 libgles2 libgbm1
+  # The font of on-screen text (DejaVu Sans), baked at start-up.
+  fonts-dejavu-core
 )
 if [[ ${1:-} == --fuzz ]]; then
   PACKAGES+=(clang libclang-rt-14-dev)

@@ -2,6 +2,8 @@
 
 #include "platform/render/DrawListBuilder.h"
 #include "platform/scene/Engine.h"
+#include "platform/view/DebugShapes.h"
+#include "platform/window/FrameTimeOverlay.h"
 #include "platform/window/GlRenderer.h"
 #include "platform/window/SdlWindow.h"
 #include "platform/window/WindowInput.h"
@@ -28,15 +30,32 @@ void PlayInWindow(Engine& engine, const WindowOptions& options) {
     GlRenderer renderer{window.Dialect()};
     DrawListBuilder builder;
     DrawList list;
+    FrameTimeOverlay overlay{window.Dialect(), false};
     WindowInput input{window};
     engine.SetScreenSize(window.SizeInPoints());
     engine.SetInputSource(&input);
+    double previousStart = FrameTimings::Now();
     while (!input.QuitAsked()) {
         const Uint64 start = SDL_GetTicks64();
+        // The last whole frame, waits included: what the player sees as the rate.
+        const double frameStart = FrameTimings::Now();
+        const double lastFrameSeconds = frameStart - previousStart;
+        previousStart = frameStart;
+
         engine.RunFrame(FrameSeconds);
+        overlay.ReadToggle(engine.Input());
+        if (engine.Input().GetKeyDown(Key::O)) {
+            DebugShapes::SetDrawing(!DebugShapes::IsDrawing());
+        }
+        // Drawing is the CPU's side of it: building the list and issuing the
+        // GL calls. The GPU's work shows only as a lower rate.
+        const double drawStart = FrameTimings::Now();
         builder.Build(engine.GetScene(), engine.ScreenSize(), list);
         const glm::ivec2 pixels = window.DrawableSize();
         renderer.Draw(list, builder.Meshes(), pixels.x, pixels.y);
+        overlay.AddFrame(engine.LastFrameTimings(), FrameTimings::Now() - drawStart,
+                         lastFrameSeconds);
+        overlay.Draw(pixels.x, pixels.y);
         window.Present();
         KeepPace(start);
     }

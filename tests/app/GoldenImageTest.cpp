@@ -117,6 +117,77 @@ TEST(GoldenImage, LevelOneAtAFixedSeedAndFrameMatchesTheCommittedPicture) {
     }
 }
 
+// The overlay darkens a panel at the top-left and writes light text on it;
+// the rest of the picture is the one drawn without it.
+TEST(GoldenImage, TheFrameOverlayDrawsATopLeftPanelWithTextAndNothingElsewhere) {
+    const OffscreenRun offscreen;
+    const TempFolder folder;
+    const std::string level = std::string{SKYHOIST_ASSETS} + "/levels/Level1.json";
+    const auto shoot = [&](const std::string& name, const std::string& extra) {
+        const std::filesystem::path shot = folder.Path() / name;
+        const auto result = RunSkyhoist("--screenshot " + shot.string() + " --level " + level +
+                                            " --frames 120 --seed 7 --screen 270x480" + extra,
+                                        120);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        return Read(shot);
+    };
+    const Picture actual = shoot("Overlay.png", " --overlay");
+    const Picture expected = shoot("Plain.png", "");
+    ASSERT_TRUE(actual.pixels && expected.pixels);
+    ASSERT_EQ(actual.width, expected.width);
+    ASSERT_EQ(actual.height, expected.height);
+
+    // At 270x480 the lines are 13 px: the panel spans about 7..162 x 7..81.
+    const auto brightness = [](const Picture& picture, int x, int y) {
+        const unsigned char* pixel = picture.pixels.get() + (y * picture.width + x) * 4;
+        return pixel[0] + pixel[1] + pixel[2];
+    };
+    int darker = 0;
+    int panel = 0;
+    int lightText = 0;
+    int changedOutside = 0;
+    for (int y = 0; y < actual.height; ++y) {
+        for (int x = 0; x < actual.width; ++x) {
+            const int now = brightness(actual, x, y);
+            const int before = brightness(expected, x, y);
+            if (x >= 12 && x < 80 && y >= 12 && y < 70) {
+                ++panel;
+                darker += now < before - 30 ? 1 : 0;
+                lightText += now > before + 150 ? 1 : 0;
+            } else if (x >= 180 || y >= 100) {
+                changedOutside += std::abs(now - before) > ChannelTolerance ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(darker, panel / 2) << "the panel shades what is under it";
+    EXPECT_GT(lightText, panel / 50) << "text is drawn on the panel";
+    EXPECT_EQ(changedOutside, 0);
+}
+
+// The designers' shapes are unlit: the helicopter's limits come out in their
+// own amber, which nothing in the game's picture is.
+TEST(GoldenImage, DebugShapesShowTheHelicoptersLimitsOnlyWhenAskedFor) {
+    const OffscreenRun offscreen;
+    const TempFolder folder;
+    const std::string level = std::string{SKYHOIST_ASSETS} + "/levels/Level1.json";
+    const auto amberPixels = [&](const std::string& extra) {
+        const std::filesystem::path shot = folder.Path() / "Shapes.png";
+        const auto result = RunSkyhoist("--screenshot " + shot.string() + " --level " + level +
+                                            " --frames 60 --seed 7 --screen 270x480" + extra,
+                                        120);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        const Picture picture = Read(shot);
+        int amber = 0;
+        for (int i = 0; picture.pixels && i < picture.width * picture.height; ++i) {
+            const unsigned char* p = picture.pixels.get() + i * 4;
+            amber += p[0] > 235 && std::abs(p[1] - 217) < 12 && p[2] < 80 ? 1 : 0;
+        }
+        return amber;
+    };
+    EXPECT_EQ(amberPixels(""), 0);
+    EXPECT_GT(amberPixels(" --debug-shapes"), 200);
+}
+
 TEST(GoldenImage, AScreenshotThatCannotBeWrittenIsRefusedInOneLine) {
     const OffscreenRun offscreen;
     const TempFolder folder;

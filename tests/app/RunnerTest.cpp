@@ -35,6 +35,7 @@ TEST(RunnerCommandLine, ErrorsAreOneLineAndANonZeroExit) {
         {"--headless --frames many", "--frames"},
         {"--headless --screen 1080by1920", "WIDTHxHEIGHT"},
         {"--headless --no-such-option", "no-such-option"},
+        {"--headless --overlay", "--screenshot"},
         {"--headless --input " + badScript.string(), "bad.txt:2"},
         {"--headless --input " + (folder.Path() / "missing.txt").string(), "missing.txt"},
         {"--headless --scene " + badScene.string(), "Broken.json"},
