@@ -48,7 +48,10 @@ std::string EditorRangeText(const FieldInfo& field) {
         add("one of " + names);
     }
     if (!field.SameLengthAs().empty()) {
-        add("as many as `" + field.SameLengthAs() + "`");
+        const int each = field.PartnerElementsEach();
+        add(each == 1
+                ? "as many as `" + field.SameLengthAs() + "`"
+                : "one for each " + std::to_string(each) + " of `" + field.SameLengthAs() + "`");
     }
     return text;
 }

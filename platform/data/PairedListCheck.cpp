@@ -33,13 +33,15 @@ void CheckRecipe(const ComponentRecipe& recipe, const DataSite& recipeSite) {
         if (!partner) {
             continue;  // declared against a field the class lacks: nothing to pair with
         }
+        const auto each = static_cast<std::size_t>(field->PartnerElementsEach());
         const std::size_t length = LengthOf(recipe, *field);
-        const std::size_t wanted = LengthOf(recipe, *partner);
+        const std::size_t wanted = LengthOf(recipe, *partner) / each;
         if (length != wanted) {
             DataSite site = recipeSite;
             site.field = field->Name();
-            Fail(site, "expected " + std::to_string(wanted) + " elements, one for each of " +
-                           partner->Name() + ", found " + std::to_string(length));
+            const std::string per = each == 1 ? "" : std::to_string(each) + " ";
+            Fail(site, "expected " + std::to_string(wanted) + " elements, one for each " + per +
+                           "of " + partner->Name() + ", found " + std::to_string(length));
         }
     }
 }

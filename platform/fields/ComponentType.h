@@ -3,6 +3,7 @@
 #include "platform/fields/ComponentCeiling.h"
 #include "platform/fields/FieldCodec.h"
 
+#include <algorithm>
 #include <concepts>
 #include <functional>
 #include <map>
@@ -41,6 +42,9 @@ public:
     // A list that must hold as many elements as the named list field of the same
     // component (weights beside the bones they weigh); empty if none.
     const std::string& SameLengthAs() const { return _sameLengthAs; }
+    // How many elements of that list each element stands for (a centre for each pair):
+    // the list must hold its length divided by this, rounded down.
+    int PartnerElementsEach() const { return _partnerElementsEach; }
     // A string that must be one of these; empty if any string will do.
     const std::vector<std::string>& Choices() const { return _choices; }
 
@@ -65,6 +69,7 @@ private:
     bool _ordered = false;
     bool _nonZero = false;
     std::string _sameLengthAs;
+    int _partnerElementsEach = 1;
     std::vector<std::string> _choices;
     bool _allowsZero = false;
 };
@@ -232,9 +237,11 @@ public:
         return *this;
     }
     // Marks the list field added last as one that pairs with the list `other`, element by
-    // element, so the data must give both the same length.
-    FieldDeclarations& SameLengthAs(std::string other) {
+    // element, so the data must give both the same length; or, with `each` above 1, one
+    // element for every `each` of `other`'s, rounded down.
+    FieldDeclarations& SameLengthAs(std::string other, int each = 1) {
         _fields.back()->_sameLengthAs = std::move(other);
+        _fields.back()->_partnerElementsEach = std::max(each, 1);
         return *this;
     }
 

@@ -165,7 +165,7 @@ TEST(GoldenImage, TheFrameOverlayDrawsATopLeftPanelWithTextAndNothingElsewhere) 
 }
 
 // The designers' shapes are unlit: the helicopter's limits come out in their
-// own amber, which nothing in the game's picture is.
+// own amber, which the game's picture hardly has (the banner's beads).
 TEST(GoldenImage, DebugShapesShowTheHelicoptersLimitsOnlyWhenAskedFor) {
     const OffscreenRun offscreen;
     const TempFolder folder;
@@ -184,8 +184,9 @@ TEST(GoldenImage, DebugShapesShowTheHelicoptersLimitsOnlyWhenAskedFor) {
         }
         return amber;
     };
-    EXPECT_EQ(amberPixels(""), 0);
-    EXPECT_GT(amberPixels(" --debug-shapes"), 200);
+    const int plain = amberPixels("");
+    EXPECT_LT(plain, 50);
+    EXPECT_GT(amberPixels(" --debug-shapes"), plain + 200);
 }
 
 TEST(GoldenImage, AScreenshotThatCannotBeWrittenIsRefusedInOneLine) {
