@@ -2,6 +2,7 @@
 
 #include "core/IDamageable.h"
 #include "platform/fields/ComponentType.h"
+#include "platform/render/Material.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Transform.h"
@@ -31,6 +32,8 @@ public:
     bool IsDefeated() const { return _isDefeated; }
     bool IsHuman() const { return _isHuman; }
     float CurrentHealth() const { return _currentHealth; }
+    // The look of a defeated enemy's parts; the kinds that recolour at defeat apply it.
+    const Platform::MaterialPtr& DefeatedMaterial() const { return _defeatedMaterial; }
 
     // Testers' shortcut: defeats the enemy as a fatal hit would.
     void DefeatNow();
@@ -50,6 +53,7 @@ protected:
     static void DeclareBaseFields(Platform::FieldDeclarations<T>& fields);
 
     std::vector<Platform::Ref<Platform::Transform>> _aimablePosition;
+    Platform::MaterialPtr _defeatedMaterial;
     float _maxHealth = 100.0f;
     float _currentHealth = 100.0f;
     bool _isHuman = true;
@@ -65,6 +69,8 @@ template <class T>
 void EnemyUnit::DeclareBaseFields(Platform::FieldDeclarations<T>& fields) {
     fields.Add("_aimablePosition",
                static_cast<decltype(_aimablePosition) T::*>(&EnemyUnit::_aimablePosition));
+    fields.Add("_defeatedMaterial",
+               static_cast<Platform::MaterialPtr T::*>(&EnemyUnit::_defeatedMaterial));
     fields.Add("_maxHealth", static_cast<float T::*>(&EnemyUnit::_maxHealth)).Range(0.001f, 1e6f);
     fields.Add("_currentHealth", static_cast<float T::*>(&EnemyUnit::_currentHealth))
         .Range(0.0f, 1e6f);
