@@ -4,7 +4,12 @@
 // defeats it: its parts turn grey on the "Defeated" layer.
 #include "tests/app/RunnerRun.h"
 
+#include "platform/maths/Maths.h"
+
 #include <gmock/gmock.h>
+
+#include <algorithm>
+#include <utility>
 
 using namespace Testing;
 using ::testing::Each;
@@ -37,6 +42,39 @@ TEST_F(RunnerTurret, ItsFirstHitOnAFullLadderBringsEverySoldierDownAndFailsTheLe
     EXPECT_THAT(FramesOf(log, "gameFail"), ElementsAre(downs[0]));
     EXPECT_THAT(FramesOf(log, "cameraImpulse"), ElementsAre(downs[0]));
     EXPECT_THAT(FramesOf(log, "enemyDefeated"), ::testing::IsEmpty()) << "out of their reach";
+}
+
+// The head's forward in the dump, from its world rotation in degrees.
+Platform::Vec3 HeadForward(const nlohmann::json& dump) {
+    for (const auto& object : dump["objects"]) {
+        if (object["path"] == Turret + "/Head") {
+            const auto& r = object["rotation"];
+            const Platform::Quat turn =
+                Platform::EulerDegrees({r[0].get<float>(), r[1].get<float>(), r[2].get<float>()});
+            return turn * Platform::Vec3{0.0f, 0.0f, 1.0f};
+        }
+    }
+    return Platform::Vec3{0.0f};
+}
+
+// With no input the helicopter hovers where it starts; the turret's aim point leaves the
+// origin toward it at 5 units a second, so after 1 s the head looks at a point 5 units
+// along that line, and from 2 s on at the helicopter itself.
+TEST_F(RunnerTurret, ItsAimPointClosesOnTheHelicopterAtItsAuthoredSpeed) {
+    const Platform::Vec3 head{8.0f, 1.25f, 35.0f};
+    for (const auto& [frames, along] : {std::pair{60, 5.0f}, std::pair{180, 1e9f}}) {
+        SCOPED_TRACE(frames);
+        ASSERT_EQ(PlayTurretLevel(frames, "").exitCode, 0);
+        const auto log = Events();
+        const nlohmann::json heliAt = PayloadAt(log, "helicopterMove", frames);
+        ASSERT_FALSE(heliAt.is_null());
+        const Platform::Vec3 heli{heliAt[0].get<float>(), heliAt[1].get<float>(),
+                                  heliAt[2].get<float>()};
+        const float reach = std::min(along, glm::length(heli));
+        const Platform::Vec3 aim = reach * Platform::Normalize(heli);
+        const Platform::Vec3 expected = Platform::Normalize(aim - head);
+        EXPECT_NEAR(glm::dot(HeadForward(Dump()), expected), 1.0f, 2e-3f);
+    }
 }
 
 TEST_F(RunnerTurret, ADefeatedTurretIsGreyOnTheDefeatedLayer) {
