@@ -4,6 +4,10 @@
 #include "platform/fields/ComponentType.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Layers.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UIText.h"
 
 namespace Runner {
 namespace {
@@ -49,6 +53,44 @@ void DumpObject(const Platform::SceneObject& object, nlohmann::ordered_json& out
     }
 }
 
+nlohmann::ordered_json Quad(Platform::Color c) { return {c.r, c.g, c.b, c.a}; }
+
+// A user-interface element as the player sees it: shown or not, its text and
+// colour, and where it is on the screen in pixels (x right, y up), which is
+// where an input script presses a button.
+void DumpElement(const Platform::SceneObject& object, nlohmann::ordered_json& out) {
+    const auto* image = object.GetComponent<Platform::UIImage>();
+    const auto* text = object.GetComponent<Platform::UIText>();
+    const auto* button = object.GetComponent<Platform::UIButton>();
+    if (!image && !text && !button) {
+        return;
+    }
+    nlohmann::ordered_json element = {{"path", object.GetTransform().GetPath()},
+                                      {"active", object.IsActiveInHierarchy()}};
+    if (text) {
+        element["text"] = text->Text();
+        element["textColor"] = Quad(text->GetColor());
+    }
+    if (image) {
+        element["color"] = Quad(image->GetColor());
+    }
+    if (button) {
+        element["interactable"] = button->IsInteractable();
+    }
+    if (const auto* rect = object.GetComponent<Platform::RectTransform>()) {
+        const Platform::UIRect screen = rect->ScreenRect();
+        element["screenRect"] = {screen.min.x, screen.min.y, screen.max.x, screen.max.y};
+    }
+    out.push_back(std::move(element));
+}
+
+void DumpElements(const Platform::SceneObject& object, nlohmann::ordered_json& out) {
+    DumpElement(object, out);
+    for (const Platform::Transform* child : object.GetTransform().Children()) {
+        DumpElements(child->GetSceneObject(), out);
+    }
+}
+
 }  // namespace
 
 nlohmann::ordered_json DumpScene(const Platform::Scene& scene) {
@@ -56,9 +98,14 @@ nlohmann::ordered_json DumpScene(const Platform::Scene& scene) {
     for (const Platform::Transform* root : scene.Roots()) {
         DumpObject(root->GetSceneObject(), objects);
     }
+    nlohmann::ordered_json ui = nlohmann::ordered_json::array();
+    for (const Platform::Transform* root : scene.Roots()) {
+        DumpElements(root->GetSceneObject(), ui);
+    }
     return {{"scene", scene.GetName()},
             {"frame", scene.GetEngine().Clock().FrameCount()},
-            {"objects", std::move(objects)}};
+            {"objects", std::move(objects)},
+            {"ui", std::move(ui)}};
 }
 
 }  // namespace Runner

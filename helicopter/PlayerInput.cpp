@@ -6,6 +6,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/FrameClock.h"
+#include "platform/ui/UISystem.h"
 #include "platform/view/DebugShapes.h"
 
 #include <algorithm>
@@ -61,7 +62,8 @@ void PlayerInput::TrackPress() {
 Vec3 PlayerInput::GetInputDirection() {
     TrackPress();
     const Platform::InputState& input = GetScene().GetEngine().Input();
-    if (!input.PointerHeld()) {
+    // A press on a menu button is the menu's, not a steer.
+    if (!input.PointerHeld() || Platform::UISystem::PointerClaimed(GetScene())) {
         return Vec3{0.0f};
     }
     const Platform::Vec2 pointer = input.PointerPosition();

@@ -137,6 +137,8 @@ FieldValue FieldReader::ReadAs(const FieldType& type, const Json& value, const C
             return ReadAsset(value, context, "clip", &TemplateSource::ForClip);
         case Kind::Material:
             return ReadAsset(value, context, "material", &TemplateSource::ForMaterial);
+        case Kind::Sprite:
+            return ReadAsset(value, context, "sprite", &TemplateSource::ForSprite);
         case Kind::Curve:
             return ReadCurve(value, context);
         case Kind::Layers:

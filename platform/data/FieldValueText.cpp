@@ -4,6 +4,7 @@
 #include "platform/data/JsonText.h"
 #include "platform/fields/ComponentType.h"
 #include "platform/render/Material.h"
+#include "platform/render/Sprite.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/SceneObject.h"
 
@@ -40,6 +41,9 @@ std::string FieldValueText(const FieldValue& value) {
         }
         std::string operator()(const MaterialPtr& v) const {
             return v ? "{\"material\": " + nlohmann::json(v->File()).dump() + "}" : "null";
+        }
+        std::string operator()(const SpritePtr& v) const {
+            return v ? "{\"sprite\": " + nlohmann::json(v->File()).dump() + "}" : "null";
         }
         std::string operator()(LayerBits layers) const {
             std::string text = "[";

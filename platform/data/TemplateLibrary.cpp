@@ -11,6 +11,7 @@
 #include "platform/data/RequiredFields.h"
 #include "platform/data/TemplateFileReader.h"
 #include "platform/render/MaterialFileReader.h"
+#include "platform/render/Sprite.h"
 #include "platform/scene/ObjectTemplate.h"
 
 #include <algorithm>
@@ -97,6 +98,10 @@ public:
         return ForAsset(path, problem, &TemplateLibrary::ReadMaterial);
     }
 
+    SpritePtr ForSprite(std::string_view path, std::string& problem) override {
+        return ForAsset(path, problem, &TemplateLibrary::ReadSprite);
+    }
+
 private:
     template <class Ptr>
     Ptr ForAsset(std::string_view path, std::string& problem,
@@ -162,7 +167,8 @@ TemplateLibrary::Located TemplateLibrary::Locate(const fs::path& file) const {
     where.insideRoot = !relative.empty() && *relative.begin() != "..";
     where.display = where.insideRoot ? (_root / relative).generic_string() : file.generic_string();
     if (!_loaded.contains(where.key) && !_clips.contains(where.key) &&
-        !_materials.contains(where.key) && !fs::is_regular_file(where.key, error)) {
+        !_materials.contains(where.key) && !_sprites.contains(where.key) &&
+        !fs::is_regular_file(where.key, error)) {
         where.problem = fs::exists(where.key, error) ? "not a file" : "no such file";
     }
     return where;
@@ -233,6 +239,15 @@ ClipPtr TemplateLibrary::ReadClip(const Located& file) {
 
 MaterialPtr TemplateLibrary::ReadMaterial(const Located& file) {
     return ReadOnce(_materials, file, ReadMaterialFile);
+}
+
+SpritePtr TemplateLibrary::ReadSprite(const Located& file) {
+    if (const auto cached = _sprites.find(file.key); cached != _sprites.end()) {
+        return cached->second;
+    }
+    SpritePtr sprite = ReadSpriteFile(file.key.string(), file.display);
+    _sprites.emplace(file.key, sprite);
+    return sprite;
 }
 
 bool TemplateLibrary::IsLoading(const fs::path& key) const {

@@ -21,9 +21,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Loads scene, template, animation clip and material files (JSON, see docs/level-format.md) under
-// one assets folder, each file once. Templates that place other templates are expanded as they
-// load.
+// Loads scene, template, animation clip, material and sprite files (JSON, see docs/level-format.md)
+// under one assets folder, each file once. Templates that place other templates are expanded as
+// they load.
 class TemplateLibrary {
 public:
     // Reads the project's layer names from `layers.json` in the root, if any.
@@ -68,6 +68,8 @@ private:
     TemplatePtr Complete(const Located& file);
     ClipPtr ReadClip(const Located& file);
     MaterialPtr ReadMaterial(const Located& file);
+    // A picture, read once like a material; not JSON.
+    SpritePtr ReadSprite(const Located& file);
     // An asset file read once and shared: `readFile(document, display, name)` makes it.
     template <class Ptr, class ReadFile>
     Ptr ReadOnce(std::map<std::filesystem::path, Ptr>& cache, const Located& file,
@@ -82,6 +84,7 @@ private:
     std::map<std::filesystem::path, Entry> _loaded;
     std::map<std::filesystem::path, ClipPtr> _clips;
     std::map<std::filesystem::path, MaterialPtr> _materials;
+    std::map<std::filesystem::path, SpritePtr> _sprites;
     std::vector<const Located*> _loading;  // outermost first
     std::unique_ptr<ComponentSamples> _samples;
 };

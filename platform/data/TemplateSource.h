@@ -22,6 +22,8 @@ public:
     virtual ClipPtr ForClip(std::string_view path, std::string& problem) = 0;
     // A material a field refers to.
     virtual MaterialPtr ForMaterial(std::string_view path, std::string& problem) = 0;
+    // A picture (PNG) a field refers to.
+    virtual SpritePtr ForSprite(std::string_view path, std::string& problem) = 0;
 };
 
 }  // namespace Platform

@@ -89,6 +89,8 @@ std::string FieldType::Describe() const {
             return "clip";
         case Kind::Material:
             return "material";
+        case Kind::Sprite:
+            return "sprite";
         case Kind::Curve:
             return "float curve";
         case Kind::Layers:

@@ -30,6 +30,7 @@ struct FieldType {
         Template,
         Clip,
         Material,
+        Sprite,
         Curve,
         Layers,
         List,
@@ -99,6 +100,10 @@ struct FieldCodec<ClipPtr> : PlainCodec<ClipPtr> {
 template <>
 struct FieldCodec<MaterialPtr> : PlainCodec<MaterialPtr> {
     static FieldType Type() { return {FieldType::Kind::Material, {}, nullptr, nullptr}; }
+};
+template <>
+struct FieldCodec<SpritePtr> : PlainCodec<SpritePtr> {
+    static FieldType Type() { return {FieldType::Kind::Sprite, {}, nullptr, nullptr}; }
 };
 template <>
 struct FieldCodec<LayerBits> : PlainCodec<LayerBits> {

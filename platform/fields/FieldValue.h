@@ -17,10 +17,12 @@ class FieldInfo;
 class Material;
 class ObjectTemplate;
 class SceneObject;
+class Sprite;
 using TemplatePtr = std::shared_ptr<const ObjectTemplate>;
 using ClipPtr = std::shared_ptr<const AnimationClip>;
 // Shared and changeable: see Material.
 using MaterialPtr = std::shared_ptr<Material>;
+using SpritePtr = std::shared_ptr<const Sprite>;
 
 // A link from a template's field to another object of the same template, by
 // its place in the template's depth-first order (the root is 0). A copy links
@@ -45,8 +47,8 @@ struct RecordValue {
 // An authored value of a component field inside a template.
 struct FieldValue {
     std::variant<std::monostate, bool, int, float, std::string, Vec2, Vec3, NodeLink, TemplatePtr,
-                 ClipPtr, MaterialPtr, FloatCurve, LayerBits, ObjectLink, std::vector<FieldValue>,
-                 RecordValue>
+                 ClipPtr, MaterialPtr, SpritePtr, FloatCurve, LayerBits, ObjectLink,
+                 std::vector<FieldValue>, RecordValue>
         value;
 };
 

@@ -247,7 +247,7 @@ void DrawListBuilder::AddParticles(const ParticleSystem& system, DrawList& list)
 
 void DrawListBuilder::SetCamera(const Camera& camera, Vec2 screenSize, DrawList& list) {
     const Transform& transform = camera.GetTransform();
-    const Vec3 position = transform.GetPosition();
+    const Vec3 position = transform.GetPosition() + camera.ShakeOffset();
     // The camera looks down its +z; GL's view space looks down -z.
     const Mat4 flip = glm::scale(Mat4{1.0f}, Vec3{1.0f, 1.0f, -1.0f});
     const Mat4 turn = glm::mat4_cast(glm::conjugate(transform.GetRotation()));

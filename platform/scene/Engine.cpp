@@ -53,6 +53,9 @@ void Engine::RunFrame(float realDeltaSeconds) {
     if (_inputSource) {
         _inputSource->Poll(_clock.FrameCount(), _input);
     }
+    //    The user interface takes its presses first, so a button's click runs before
+    //    any physics step or update sees the press.
+    scene.RunInputStep();
     // 2. First-frame calls of components enabled since the last frame, so a bullet made
     //    and hidden last frame takes part in this frame's first physics step.
     scene.RunFirstFrameCalls();
@@ -78,9 +81,11 @@ void Engine::RunFrame(float realDeltaSeconds) {
     // 10. Rigs and IK, so goals set in the after-update calls count this frame.
     scene.RunSolveStep();
     const double end = FrameTimings::Now();
-    // 11. End-of-frame destruction.
+    // 11. Cameras, once everything they follow has moved.
+    scene.RunCameraStep();
+    // 12. End-of-frame destruction.
     scene.EndFrame();
-    // 12. A scene asked for during the frame takes over from the next one.
+    // 13. A scene asked for during the frame takes over from the next one.
     SwitchSceneIfAsked();
     _timings.updates = poses - updates;
     _timings.animation = (late - poses) + (end - solve);

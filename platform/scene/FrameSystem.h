@@ -10,6 +10,9 @@ public:
 
     // As a frame begins, before its input: what lasts one frame only goes here.
     virtual void OnFrameBegin() {}
+    // After the frame's input is read, before anything else sees it: the user
+    // interface takes its presses here.
+    virtual void OnInput() {}
 
     // Before the components' physics-step calls of one step.
     virtual void OnPhysicsStepBegin() {}
@@ -23,6 +26,9 @@ public:
     // The solve slot, after the after-update calls: rigs and IK use goals set as late
     // as those calls.
     virtual void OnSolveStep() {}
+    // The camera step, after the solve slot: virtual cameras work out their poses from
+    // targets that have all moved, and the main camera takes its view.
+    virtual void OnCameraStep() {}
     // After end-of-frame destruction.
     virtual void OnFrameEnd() {}
 };

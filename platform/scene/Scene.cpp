@@ -175,6 +175,12 @@ void Scene::RunSolveStep() {
     }
 }
 
+void Scene::RunCameraStep() {
+    for (FrameSystem* system : _systems) {
+        system->OnCameraStep();
+    }
+}
+
 void Scene::RunLateUpdates() {
     _lateUpdate.ForEach([](Component& c) { c.OnLateUpdate(); });
 }
@@ -182,6 +188,13 @@ void Scene::RunLateUpdates() {
 void Scene::BeginFrame() {
     for (FrameSystem* system : _systems) {
         system->OnFrameBegin();
+    }
+}
+
+void Scene::RunInputStep() {
+    // By index: a click handler may place a level, whose services join the list.
+    for (std::size_t i = 0; i < _systems.size(); ++i) {
+        _systems[i]->OnInput();
     }
 }
 

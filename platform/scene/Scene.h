@@ -82,6 +82,7 @@ public:
 
     // Frame steps, in the order the engine calls them.
     void BeginFrame();
+    void RunInputStep();
     // Adds the time the physics world and the components' per-step calls took.
     void RunPhysicsStep(float step, FrameTimings& timings);
     void RunFirstFrameCalls();
@@ -90,6 +91,7 @@ public:
     void RunTweenStep();
     void RunPoseStep();
     void RunSolveStep();
+    void RunCameraStep();
     void RunLateUpdates();
     void EndFrame();
 

@@ -25,6 +25,7 @@ inline bool Resolve(const TweenRecord& record, Transform*& transform) {
             transform = record.transform.Get();
             return transform;
         case TweenKind::Float:
+        case TweenKind::Rgba:
         case TweenKind::Call:
             transform = nullptr;
             return record.target.IsAlive();
@@ -33,25 +34,28 @@ inline bool Resolve(const TweenRecord& record, Transform*& transform) {
 }
 
 // The target's present value, given what Resolve found.
-inline Vec3 Read(const TweenRecord& record, Transform* transform) {
+inline glm::vec4 Read(const TweenRecord& record, Transform* transform) {
     switch (record.kind) {
         case TweenKind::Position:
-            return WorldPosition(*transform);
+            return glm::vec4{WorldPosition(*transform), 0.0f};
         case TweenKind::LocalPosition:
-            return transform->GetLocalPosition();
+            return glm::vec4{transform->GetLocalPosition(), 0.0f};
         case TweenKind::PositionAxis:
-            return Vec3{WorldPosition(*transform)[Index(record.axis)]};
+            return glm::vec4{WorldPosition(*transform)[Index(record.axis)]};
         case TweenKind::LocalScale:
-            return transform->GetLocalScale();
+            return glm::vec4{transform->GetLocalScale(), 0.0f};
         case TweenKind::Float:
-            return Vec3{record.get()};
+            return glm::vec4{record.get()};
+        case TweenKind::Rgba:
+            return record.getColor();
         case TweenKind::Call:
-            return Vec3{0.0f};
+            return glm::vec4{0.0f};
     }
-    return Vec3{0.0f};
+    return glm::vec4{0.0f};
 }
 
-inline void Write(const TweenRecord& record, Transform* transform, Vec3 value) {
+inline void Write(const TweenRecord& record, Transform* transform, glm::vec4 four) {
+    const Vec3 value{four};
     switch (record.kind) {
         case TweenKind::Position:
             transform->SetPosition(value);
@@ -71,6 +75,9 @@ inline void Write(const TweenRecord& record, Transform* transform, Vec3 value) {
             return;
         case TweenKind::Float:
             record.set(value.x);
+            return;
+        case TweenKind::Rgba:
+            record.setColor(four);
             return;
         case TweenKind::Call:
             return;

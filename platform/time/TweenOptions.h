@@ -2,6 +2,8 @@
 
 #include "platform/time/Easing.h"
 
+#include <glm/vec4.hpp>
+
 #include <functional>
 #include <utility>
 
@@ -11,6 +13,9 @@ namespace Platform {
 using TweenAction = std::function<void()>;
 using FloatGetter = std::function<float()>;
 using FloatSetter = std::function<void(float)>;
+// Red, green, blue and alpha, as a material or an image holds them.
+using ColorGetter = std::function<glm::vec4()>;
+using ColorSetter = std::function<void(glm::vec4)>;
 
 // The world coordinate a MoveAxis tween drives.
 enum class WorldAxis : std::uint8_t { X, Y, Z };

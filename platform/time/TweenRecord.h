@@ -18,6 +18,7 @@ enum class TweenKind : std::uint8_t {
     PositionAxis,
     LocalScale,
     Float,
+    Rgba,
     Call
 };
 
@@ -26,7 +27,8 @@ enum class TweenKind : std::uint8_t {
 // so none is destroyed while it may still be running.
 enum class TweenState : std::uint8_t { Free, Active, Ended };
 
-// One tween or delayed call. Float tweens keep their values in x.
+// One tween or delayed call. Transform tweens keep their values in x, y and z,
+// float tweens in x, colour tweens in all four.
 struct TweenRecord {
     TweenState state = TweenState::Free;
     TweenKind kind = TweenKind::Call;
@@ -41,12 +43,14 @@ struct TweenRecord {
     double elapsed = 0.0;      // seconds since it started, delay included
     double delay = 0.0;
     double duration = 0.0;
-    Vec3 from{0.0f};
-    Vec3 to{0.0f};
+    glm::vec4 from{0.0f};
+    glm::vec4 to{0.0f};
     Ref<Transform> transform;
     TweenTarget target;
     FloatGetter get;
     FloatSetter set;
+    ColorGetter getColor;
+    ColorSetter setColor;
     TweenAction onComplete;
 };
 

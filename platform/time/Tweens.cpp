@@ -18,7 +18,9 @@ namespace {
 constexpr double TimeTolerance = 1e-5;
 
 // Not clamped: overshooting eases pass the end and come back.
-Vec3 LerpUnclamped(Vec3 from, Vec3 to, float fraction) { return from + (to - from) * fraction; }
+glm::vec4 LerpUnclamped(glm::vec4 from, glm::vec4 to, float fraction) {
+    return from + (to - from) * fraction;
+}
 
 }  // namespace
 
@@ -57,7 +59,19 @@ TweenHandle Tweens::Float(TweenTarget target, FloatGetter get, FloatSetter set, 
     if (TweenRecord* record = Find(handle)) {
         record->get = std::move(get);
         record->set = std::move(set);
-        record->to = Vec3{end};
+        record->to = glm::vec4{end};
+    }
+    return handle;
+}
+
+TweenHandle Tweens::Rgba(TweenTarget target, ColorGetter get, ColorSetter set, glm::vec4 end,
+                         float seconds, TweenOptions options) {
+    assert(get && set && "a colour tween needs both a getter and a setter");
+    const TweenHandle handle = Start(TweenKind::Rgba, target, seconds, std::move(options));
+    if (TweenRecord* record = Find(handle)) {
+        record->getColor = std::move(get);
+        record->setColor = std::move(set);
+        record->to = end;
     }
     return handle;
 }
@@ -73,7 +87,7 @@ TweenHandle Tweens::StartOnTransform(TweenKind kind, Transform& transform, Vec3 
     const TweenHandle handle = Start(kind, TweenTarget(transform), seconds, std::move(options));
     if (TweenRecord* record = Find(handle)) {
         record->transform = Ref<Transform>(transform);
-        record->to = end;
+        record->to = glm::vec4{end, 0.0f};
     }
     return handle;
 }

@@ -59,6 +59,11 @@ public:
     TweenHandle Float(TweenTarget target, FloatGetter get, FloatSetter set, float end,
                       float seconds, TweenOptions options = {});
 
+    // A colour with alpha through a getter and a setter: an image's colour. The
+    // channels move together along the ease; the setter keeps them in range.
+    TweenHandle Rgba(TweenTarget target, ColorGetter get, ColorSetter set, glm::vec4 end,
+                     float seconds, TweenOptions options = {});
+
     // Calls action once `seconds` from now on the given clock; dropped if the
     // target dies first. Complete runs it at once, Kill drops it.
     TweenHandle CallAfter(float seconds, TweenAction action, TweenClock clock = TweenClock::Game,

@@ -21,6 +21,11 @@ public:
     float FarClipPlane() const { return _farClipPlane; }
     Vec2 ScreenSize() const;
 
+    // A shake of the drawn view only (CameraImpulseListener's), in world units; the
+    // projections below ignore it, so taps and aims do not shake.
+    Vec3 ShakeOffset() const { return _shakeOffset; }
+    void SetShakeOffset(Vec3 offset) { _shakeOffset = IsFinite(offset) ? offset : Vec3{0.0f}; }
+
     // Points behind the camera get a negative z (and mirrored x and y).
     Vec3 WorldToScreenPoint(Vec3 world) const;
     // The world point under a screen pixel, `screen.z` in front of the camera.
@@ -34,6 +39,7 @@ private:
     float _fieldOfView = 60.0f;
     float _nearClipPlane = 0.3f;
     float _farClipPlane = 1000.0f;
+    Vec3 _shakeOffset{0.0f};
 };
 
 }  // namespace Platform

@@ -5,6 +5,7 @@
 #include "platform/view/DebugShapes.h"
 #include "platform/window/FrameTimeOverlay.h"
 #include "platform/window/GlRenderer.h"
+#include "platform/window/GlUi.h"
 #include "platform/window/SdlWindow.h"
 #include "platform/window/WindowInput.h"
 
@@ -28,6 +29,7 @@ void KeepPace(Uint64 start) {
 void PlayInWindow(Engine& engine, const WindowOptions& options) {
     SdlWindow window{options};
     GlRenderer renderer{window.Dialect()};
+    GlUi ui{window.Dialect()};
     DrawListBuilder builder;
     DrawList list;
     FrameTimeOverlay overlay{window.Dialect(), false};
@@ -53,6 +55,7 @@ void PlayInWindow(Engine& engine, const WindowOptions& options) {
         builder.Build(engine.GetScene(), engine.ScreenSize(), list);
         const glm::ivec2 pixels = window.DrawableSize();
         renderer.Draw(list, builder.Meshes(), pixels.x, pixels.y);
+        ui.Draw(engine.GetScene(), pixels.x, pixels.y);
         overlay.AddFrame(engine.LastFrameTimings(), FrameTimings::Now() - drawStart,
                          lastFrameSeconds);
         overlay.Draw(pixels.x, pixels.y);

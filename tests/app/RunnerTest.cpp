@@ -92,14 +92,24 @@ TEST_F(RunnerRun, DebugKeysCompleteAndFailTheLevel) {
 }
 
 TEST_F(RunnerRun, EscapeReloadsTheSceneFromTheNextFrame) {
+    // The menus answer the key H below, so they are left out of the comparison.
+    const auto outsideMenus = [](const nlohmann::json& objects) {
+        nlohmann::json kept = nlohmann::json::array();
+        for (const nlohmann::json& object : objects) {
+            if (!object["path"].get<std::string>().starts_with("Game/UI")) {
+                kept.push_back(object);
+            }
+        }
+        return kept;
+    };
     ASSERT_EQ(Play(10, "").exitCode, 0);
-    const auto freshObjects = Dump()["objects"];
+    const auto freshObjects = outsideMenus(Dump()["objects"]);
 
     // Reloaded after frame 10, the new scene has run ten frames by frame 20.
     ASSERT_EQ(Play(20, "10 key Escape\n11 key H\n").exitCode, 0);
     const nlohmann::json dump = Dump();
     EXPECT_TRUE(HasObject(dump, "Game/Levels/Level 1")) << "the level order starts again";
-    EXPECT_EQ(dump["objects"], freshObjects) << "nothing of the old scene is left";
+    EXPECT_EQ(outsideMenus(dump["objects"]), freshObjects) << "nothing of the old scene is left";
     EXPECT_THAT(FramesOf(Events(), "gameComplete"), ::testing::ElementsAre(11))
         << "the reloaded scene answers the debug keys";
 }

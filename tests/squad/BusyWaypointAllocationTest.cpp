@@ -11,6 +11,7 @@
 
 namespace {
 
+using Testing::BusyWaypointMix;
 using Testing::BusyWaypointScene;
 
 float EnemyHealth(const BusyWaypointScene& waypoint) {
@@ -34,22 +35,23 @@ struct BusyFrames {
     float enemyHealthLost = 0.0f;
     int soldiersHanging = 0;
     int enemiesStanding = 0;
+    int guardsStanding = 0;
     int nonFinitePoses = 0;
 };
 
-BusyFrames RunBusyFrames() {
-    BusyWaypointScene waypoint{SKYHOIST_ASSETS};
+BusyFrames RunBusyFrames(BusyWaypointMix mix = {}, int warmUpRounds = 1) {
+    BusyWaypointScene waypoint{SKYHOIST_ASSETS, mix};
     BusyFrames seen;
-    if (waypoint.helicopter->CurrentSquadMemberAmount() != BusyWaypointScene::Soldiers) {
+    if (waypoint.helicopter->CurrentSquadMemberAmount() != mix.soldiers) {
         ADD_FAILURE() << "the helicopter picked up "
                       << waypoint.helicopter->CurrentSquadMemberAmount() << " soldiers";
         return seen;
     }
-    // One whole round of the zig-zag first: its hardest swings set how many contacts
-    // Bullet keeps at once, and the blocks for them are then there to reuse.
+    // Whole rounds of the zig-zag first: its hardest swings set how many contacts Bullet
+    // keeps at once, and the blocks for them are then there to reuse.
     const int cycleFrames = static_cast<int>(
         std::ceil(Testing::ZigZagFlight::CycleSeconds() / BusyWaypointScene::FrameSeconds));
-    for (int frame = 0; frame < cycleFrames; ++frame) {
+    for (int frame = 0; frame < warmUpRounds * cycleFrames; ++frame) {
         waypoint.RunFrame();
     }
     const Platform::Vec3 bodyBefore = waypoint.helicopterBody->GetTransform().GetPosition();
@@ -73,6 +75,7 @@ BusyFrames RunBusyFrames() {
     seen.enemyHealthLost = healthBefore - EnemyHealth(waypoint);
     seen.soldiersHanging = waypoint.SoldiersHanging();
     seen.enemiesStanding = waypoint.EnemiesStanding();
+    seen.guardsStanding = waypoint.GuardsStanding();
     seen.nonFinitePoses = waypoint.engine.NonFinitePoseCount();
     return seen;
 }
@@ -92,6 +95,26 @@ TEST(BusyWaypointAllocationTest, SteadyFramesOfABusyWaypointAllocateNothingOfOur
     EXPECT_GT(seen.farthestFlown, 1.0f) << "the helicopter flew";
     EXPECT_EQ(seen.soldiersHanging, BusyWaypointScene::Soldiers) << "nobody fell";
     EXPECT_EQ(seen.enemiesStanding, BusyWaypointScene::Enemies);
+    EXPECT_EQ(seen.nonFinitePoses, 0);
+}
+
+// Six turrets firing at the helicopter and a titan reaching for it join ten human
+// enemies against ten hanging soldiers: the mix the game's busiest guarded waypoint holds.
+TEST(BusyWaypointAllocationTest, SteadyFramesWithTurretsAndATitanAllocateNothingOfOursOrBullets) {
+    const BusyWaypointMix mix{.soldiers = 10, .humans = 10, .turrets = 6, .titan = true};
+    // Here Bullet meets its most pairs at once only in the second round of the zig-zag:
+    // after one it still took a block from the heap later on.
+    const BusyFrames seen = RunBusyFrames(mix, 2);
+    EXPECT_EQ(seen.ours, 0u);
+    EXPECT_EQ(seen.bullets, 0u);
+
+    EXPECT_GT(seen.fewestSoldierShots, 0) << "every frame has a soldier's shot in flight";
+    EXPECT_GT(seen.fewestEnemyShots, 0) << "every frame has an enemy's shot in flight";
+    EXPECT_GT(seen.enemyHealthLost, 0.0f) << "the soldiers' shots landed";
+    EXPECT_GT(seen.farthestFlown, 1.0f) << "the helicopter flew";
+    EXPECT_EQ(seen.soldiersHanging, mix.soldiers) << "nobody fell";
+    EXPECT_EQ(seen.enemiesStanding, mix.humans);
+    EXPECT_EQ(seen.guardsStanding, mix.turrets + 1);
     EXPECT_EQ(seen.nonFinitePoses, 0);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "enemies/EnemyHuman.h"
+#include "enemies/EnemyTitan.h"
+#include "enemies/EnemyTurret.h"
 #include "helicopter/Helicopter.h"
 #include "platform/data/TemplateLibrary.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -23,21 +25,32 @@
 #include <vector>
 
 // The busiest waypoint a level holds: the shipped helicopter flying a zig-zag through its
-// player input, its ladder long enough for 20 soldiers, 20 shipped soldiers it picked up
-// hanging from it and firing, and 20 shipped human enemies in reach shooting back. The
-// benchmark and the allocation test share it. No gtest here: the benchmarks build it too.
+// player input, its ladder long enough for its soldiers, the shipped soldiers it picked up
+// hanging from it and firing, and shipped enemies in reach shooting back: by default 20
+// soldiers against 20 human enemies; a mix may add gun turrets and a titan reaching for
+// the helicopter. The benchmarks and the allocation tests share it. No gtest here: the
+// benchmarks build it too.
 namespace Testing {
+
+// Who meets at the busy waypoint: by default 20 soldiers against 20 human enemies.
+struct BusyWaypointMix {
+    int soldiers = 20;
+    int humans = 20;
+    int turrets = 0;
+    bool titan = false;
+};
 
 class BusyWaypointScene {
 public:
     static constexpr int Soldiers = 20;
     static constexpr int Enemies = 20;
     static constexpr float FrameSeconds = 1.0f / 60.0f;
-    // Soldiers take every other rung from the first, so 20 of them need 40 below the root.
-    static constexpr int LadderRungs = 2 * Soldiers + 1;
     static constexpr int DefeatedLayer = 9;
 
-    explicit BusyWaypointScene(const std::string& assets) : _library(assets) {
+    using Mix = BusyWaypointMix;
+
+    explicit BusyWaypointScene(const std::string& assets, Mix who = {})
+        : mix(who), _library(assets) {
         engine.SetScreenSize(ZigZagDrag::Screen);
         // Enemies fire only while the main camera sees them.
         Platform::SceneObject& camera = scene.CreateObject("Main Camera");
@@ -60,6 +73,7 @@ public:
         engine.SetInputSource(&_drag);
         _flight = ZigZagFlight{helicopterBody->GetTransform().GetPosition()};
         PlaceEnemies();
+        PlaceTurretsAndTitan();
         for (int frame = 0; frame < 180; ++frame) {
             engine.RunFrame(FrameSeconds);  // the ladder swings, both sides have fired
         }
@@ -98,6 +112,15 @@ public:
         return standing;
     }
 
+    // Turrets and the titan still up.
+    int GuardsStanding() const {
+        int standing = 0;
+        for (const Skyhoist::EnemyUnit* guard : guards) {
+            standing += guard->IsDefeated() ? 0 : 1;
+        }
+        return standing;
+    }
+
     // Bullets shown and on their way; each shooter's one bullet is hidden between shots.
     // The soldiers' fly at the top of the scene, the enemies' beside the enemies.
     int SoldierShotsInFlight() const { return ShotsAmong(scene.Roots()); }
@@ -109,6 +132,8 @@ public:
     Platform::RigidBody* helicopterBody = nullptr;
     std::vector<Skyhoist::SquadMember*> soldiers;
     std::vector<Skyhoist::EnemyHuman*> enemies;
+    std::vector<Skyhoist::EnemyUnit*> guards;  // the turrets, then the titan
+    const Mix mix;
 
 private:
     static constexpr float RungSpacing = 0.8f;
@@ -157,15 +182,17 @@ private:
         return std::make_shared<const Platform::ObjectTemplate>(original->Name(), std::move(root));
     }
 
-    static Platform::TemplatePtr WithLongLadder(const Platform::TemplatePtr& helicopterTemplate) {
-        return Changed(helicopterTemplate, {{"_ladderPartAmount", {LadderRungs}}});
+    // Soldiers take every other rung from the first, so 20 of them need 40 below the root.
+    Platform::TemplatePtr WithLongLadder(const Platform::TemplatePtr& helicopterTemplate) const {
+        return Changed(helicopterTemplate, {{"_ladderPartAmount", {2 * mix.soldiers + 1}}});
     }
 
     // Waiting in a ring under the helicopter, all within its search of the top rung.
     void PlaceSoldiers() {
         const Platform::TemplatePtr soldier = _library.Load("squad/Soldier.json");
-        for (int i = 0; i < Soldiers; ++i) {
-            const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(Soldiers);
+        for (int i = 0; i < mix.soldiers; ++i) {
+            const float angle =
+                6.2831853f * static_cast<float>(i) / static_cast<float>(mix.soldiers);
             const Platform::Vec3 at =
                 _bodyStart + Platform::Vec3{4.0f * std::cos(angle), -4.0f, 4.0f * std::sin(angle)};
             Platform::SceneObject& copy =
@@ -185,7 +212,7 @@ private:
                      {"_currentHealth", {1e6f}},
                      {"_bulletCollidableLayer", {Platform::LayerBits::Of(DefeatedLayer)}}});
         _enemyGroup = &scene.CreateObject("Enemies").GetTransform();
-        for (int i = 0; i < Enemies; ++i) {
+        for (int i = 0; i < mix.humans; ++i) {
             const float rungDepth = RungSpacing * static_cast<float>(1 + 2 * i);
             const Platform::Vec3 at{i % 2 == 0 ? -4.0f : 4.0f, _bodyStart.y - rungDepth - 2.0f,
                                     8.0f};
@@ -195,6 +222,39 @@ private:
             for (int frame = 0; frame < ArrivalFrames; ++frame) {
                 engine.RunFrame(FrameSeconds);
             }
+        }
+    }
+
+    // On the ground ahead, where the camera sees them: turrets in a row firing at the
+    // helicopter, the titan behind them reaching for it. Their shots fly and hit-test on a
+    // layer nothing is on, and they outlive the measure, so the ladder keeps its soldiers.
+    void PlaceTurretsAndTitan() {
+        const std::vector<std::pair<std::string_view, Platform::FieldValue>> sturdy = {
+            {"_maxHealth", {1e6f}}, {"_currentHealth", {1e6f}}};
+        const Platform::Quat facingTheLadder{0.0f, 0.0f, 1.0f, 0.0f};
+        if (mix.turrets > 0) {
+            auto fields = sturdy;
+            fields.emplace_back("_bulletCollidableLayer",
+                                Platform::FieldValue{Platform::LayerBits::Of(DefeatedLayer)});
+            const Platform::TemplatePtr turret =
+                Changed(_library.Load("enemies/EnemyTurret.json"), fields);
+            for (int i = 0; i < mix.turrets; ++i) {
+                const float across =
+                    static_cast<float>(i) - 0.5f * static_cast<float>(mix.turrets - 1);
+                Platform::SceneObject& copy = scene.Instantiate(
+                    *turret, {3.0f * across, 0.0f, 12.0f}, facingTheLadder, _enemyGroup);
+                guards.push_back(copy.GetComponent<Skyhoist::EnemyTurret>());
+                for (int frame = 0; frame < ArrivalFrames; ++frame) {
+                    engine.RunFrame(FrameSeconds);
+                }
+            }
+        }
+        if (mix.titan) {
+            const Platform::TemplatePtr titan =
+                Changed(_library.Load("enemies/EnemyTitan.json"), sturdy);
+            Platform::SceneObject& copy =
+                scene.Instantiate(*titan, {0.0f, 0.0f, 16.0f}, facingTheLadder, _enemyGroup);
+            guards.push_back(copy.GetComponent<Skyhoist::EnemyTitan>());
         }
     }
 
