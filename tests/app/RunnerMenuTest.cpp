@@ -125,20 +125,22 @@ TEST_F(RunnerRun, RetryPlacesTheSameLevelAndStartsItAtOnce) {
     EXPECT_THAT(ScreensIn(dump), ElementsAre("In Game"));
 }
 
-// The scene lists six levels and leaves the first out of the shuffled passes.
+// The scene lists seven levels and leaves the first out of the shuffled passes.
 TEST_F(RunnerRun, LevelsArePlayedInListOrderThenInShuffledPassesWithoutTheSkippedOne) {
     std::vector<std::string> played;
-    for (int presses = 0; presses <= 10; ++presses) {
-        ASSERT_EQ(PlayScript(10 + 80 * presses, PlayFile("NextLevelTenTimes.txt")).exitCode, 0);
+    for (int presses = 0; presses <= 12; ++presses) {
+        ASSERT_EQ(PlayScript(10 + 80 * presses, PlayFile("NextLevelTwelveTimes.txt")).exitCode, 0);
         const auto levels = LevelsIn(Dump());
         ASSERT_EQ(levels.size(), 1u) << "after " << presses << " presses";
         played.push_back(levels.front());
     }
-    EXPECT_EQ(FramesOf(Events(), "pressNextLevelButton").size(), 10u);
-    EXPECT_THAT(std::vector(played.begin(), played.begin() + 6),
-                ElementsAre("Level 1", "Level 2", "Level 3", "Level 4", "Level 5", "Level 6"));
-    EXPECT_EQ(std::set(played.begin() + 6, played.end()),
-              (std::set<std::string>{"Level 2", "Level 3", "Level 4", "Level 5", "Level 6"}))
+    EXPECT_EQ(FramesOf(Events(), "pressNextLevelButton").size(), 12u);
+    EXPECT_THAT(
+        std::vector(played.begin(), played.begin() + 7),
+        ElementsAre("Level 1", "Level 2", "Level 3", "Level 4", "Level 5", "Level 6", "Level 7"));
+    EXPECT_EQ(
+        std::set(played.begin() + 7, played.end()),
+        (std::set<std::string>{"Level 2", "Level 3", "Level 4", "Level 5", "Level 6", "Level 7"}))
         << "one shuffled pass of every level but the first";
 }
 

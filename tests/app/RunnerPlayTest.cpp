@@ -49,7 +49,7 @@ TEST_F(RunnerRun, EveryOtherShippedLevelIsWonByTheSameFlight) {
     for (const ShippedLevel level :
          {ShippedLevel{"Level2.json", 1250, 9, 3}, ShippedLevel{"Level3.json", 1000, 9, 2},
           ShippedLevel{"Level4.json", 1000, 6, 2}, ShippedLevel{"Level5.json", 1000, 4, 2},
-          ShippedLevel{"Level6.json", 1000, 6, 2}}) {
+          ShippedLevel{"Level6.json", 1000, 6, 2}, ShippedLevel{"Level7.json", 1400, 9, 3}}) {
         SCOPED_TRACE(level.file);
         const auto file = std::filesystem::path{SKYHOIST_ASSETS} / "levels" / level.file;
         ASSERT_EQ(PlayScript(level.frames, FlyForward, 7, OnlyLevel(file)).exitCode, 0);
