@@ -1,6 +1,7 @@
 #include "enemies/EnemyTitan.h"
 
 #include "core/EventCollection.h"
+#include "enemies/HitEffectPool.h"
 
 #include <array>
 #include <cmath>
@@ -124,7 +125,7 @@ void EnemyTitan::TakeDamage(float damage, Platform::Vec3 hitPoint, Platform::Vec
     }
     _currentHealth -= damage;
     TryUpdateHealthBar();
-    PlayHitEffect(hitPoint);
+    PlayPooledHitEffect(_hitDecalEffect, _currentEffectIndex, hitPoint);
     if (_currentHealth > 0.0f) {
         return;
     }
@@ -133,21 +134,6 @@ void EnemyTitan::TakeDamage(float damage, Platform::Vec3 hitPoint, Platform::Vec
 }
 
 void EnemyTitan::DefeatCheck() { EnemyUnit::DefeatCheck(); }
-
-// The pool is used in turn; an effect still playing from an earlier hit starts over.
-void EnemyTitan::PlayHitEffect(Platform::Vec3 hitPoint) {
-    if (_hitDecalEffect.empty()) {
-        return;
-    }
-    const auto index = static_cast<std::size_t>(_currentEffectIndex) % _hitDecalEffect.size();
-    if (Platform::ParticleSystem* effect = _hitDecalEffect[index].Get()) {
-        effect->GetTransform().SetPosition(hitPoint);
-        effect->GetSceneObject().SetActive(true);
-        effect->Stop();
-        effect->Play();
-    }
-    _currentEffectIndex = static_cast<int>((index + 1) % _hitDecalEffect.size());
-}
 
 void EnemyTitan::CastDefeatEffect() {
     if (Platform::ParticleSystem* explosion = _explosionEffect.Get()) {

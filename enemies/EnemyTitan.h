@@ -51,7 +51,6 @@ private:
     void DriveSolvers();
     void PlaceGoals();
     void UpdateHeliPosition(Platform::Vec3 heliPosition);
-    void PlayHitEffect(Platform::Vec3 hitPoint);
     void CastDefeatEffect();
 
     Platform::Ref<Platform::SceneObject> _animated;

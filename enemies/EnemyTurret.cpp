@@ -1,6 +1,7 @@
 #include "enemies/EnemyTurret.h"
 
 #include "core/EventCollection.h"
+#include "enemies/HitEffectPool.h"
 #include "platform/maths/Random.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/Scene.h"
@@ -115,23 +116,8 @@ void EnemyTurret::TakeDamage(float damage, Platform::Vec3 hitPoint, Platform::Ve
     }
     _currentHealth -= damage;
     TryUpdateHealthBar();
-    PlayHitEffect(hitPoint);
+    PlayPooledHitEffect(_hitDecalEffect, _currentEffectIndex, hitPoint);
     DefeatCheck();
-}
-
-// The pool is used in turn; an effect still playing from an earlier hit starts over.
-void EnemyTurret::PlayHitEffect(Platform::Vec3 hitPoint) {
-    if (_hitDecalEffect.empty()) {
-        return;
-    }
-    const auto index = static_cast<std::size_t>(_currentEffectIndex) % _hitDecalEffect.size();
-    if (Platform::ParticleSystem* effect = _hitDecalEffect[index].Get()) {
-        effect->GetTransform().SetPosition(hitPoint);
-        effect->GetSceneObject().SetActive(true);
-        effect->Stop();
-        effect->Play();
-    }
-    _currentEffectIndex = static_cast<int>((index + 1) % _hitDecalEffect.size());
 }
 
 void EnemyTurret::DefeatCheck() {

@@ -43,7 +43,6 @@ private:
     bool IsOut() const { return IsDefeated() || _currentHealth <= 0.0f; }
     bool MakeBullet();
     void ShowBullet(bool shown);
-    void PlayHitEffect(Platform::Vec3 hitPoint);
     void TakeDefeatedLook();
 
     std::vector<Platform::Ref<Platform::MeshRenderer>> _renderers;

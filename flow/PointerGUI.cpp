@@ -27,39 +27,12 @@ constexpr float RingThinning = 0.5f;
 // Nearer to the camera than its follow target, so the ring shows in front of the scene.
 constexpr float RingDepthOffset = -10.0f;
 
-constexpr std::array<std::pair<const char*, Ease>, 13> EaseNames{{
-    {"Linear", Ease::Linear},
-    {"InQuad", Ease::InQuad},
-    {"OutQuad", Ease::OutQuad},
-    {"InOutQuad", Ease::InOutQuad},
-    {"InCubic", Ease::InCubic},
-    {"OutCubic", Ease::OutCubic},
-    {"InOutCubic", Ease::InOutCubic},
-    {"OutQuart", Ease::OutQuart},
-    {"OutQuint", Ease::OutQuint},
-    {"InOutSine", Ease::InOutSine},
-    {"OutBack", Ease::OutBack},
-    {"OutElastic", Ease::OutElastic},
-    {"OutBounce", Ease::OutBounce},
-}};
-
-// The data allows only the names above; the fallback is never reached from data.
-Ease EaseNamed(const std::string& name) {
-    for (const auto& [text, ease] : EaseNames) {
-        if (name == text) {
-            return ease;
-        }
-    }
-    return Platform::DefaultEase;
+Ease EaseOf(const std::string& name) {
+    return Platform::EaseNamed(name).value_or(
+        Platform::DefaultEase);  // the data allows only known names
 }
 
-std::vector<std::string> EaseChoices() {
-    std::vector<std::string> names;
-    for (const auto& entry : EaseNames) {
-        names.emplace_back(entry.first);
-    }
-    return names;
-}
+std::vector<std::string> EaseChoices() { return Platform::EaseNames(); }
 
 void SetActive(const Platform::Ref<Platform::SceneObject>& object, bool active) {
     if (Platform::SceneObject* target = object.Get()) {
@@ -140,7 +113,7 @@ void PointerGUI::ClickAnimation() {
     }
     _clickTweener = tweens.MoveLocal(
         top->GetTransform(), bottom->GetTransform().GetLocalPosition(), _CLICK_DOWN_DURATION,
-        TweenOptions().Easing(EaseNamed(_clickEaseMode)).OnComplete([this] { RingBurst(); }));
+        TweenOptions().Easing(EaseOf(_clickEaseMode)).OnComplete([this] { RingBurst(); }));
 }
 
 // Runs to its end however the finger moves meanwhile; its tweens are not kept,
@@ -175,7 +148,7 @@ void PointerGUI::RecoverAnimation(bool autoHide) {
     }
     _clickTweener = tweens.MoveLocal(top->GetTransform(), _pointerTopLocalPos, RecoverSeconds,
                                      TweenOptions()
-                                         .Easing(EaseNamed(_recoverEaseMode))
+                                         .Easing(EaseOf(_recoverEaseMode))
                                          .Delay(_CLICK_DOWN_DURATION)
                                          .OnComplete([this, autoHide] { DelayHide(autoHide); }));
 }

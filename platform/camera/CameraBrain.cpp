@@ -20,42 +20,18 @@ SKYHOIST_REGISTER_COMPONENT(CameraBrain, "CameraBrain");
 
 namespace {
 
-constexpr std::array<std::pair<const char*, Ease>, 13> EaseNames{{
-    {"Linear", Ease::Linear},
-    {"InQuad", Ease::InQuad},
-    {"OutQuad", Ease::OutQuad},
-    {"InOutQuad", Ease::InOutQuad},
-    {"InCubic", Ease::InCubic},
-    {"OutCubic", Ease::OutCubic},
-    {"InOutCubic", Ease::InOutCubic},
-    {"OutQuart", Ease::OutQuart},
-    {"OutQuint", Ease::OutQuint},
-    {"InOutSine", Ease::InOutSine},
-    {"OutBack", Ease::OutBack},
-    {"OutElastic", Ease::OutElastic},
-    {"OutBounce", Ease::OutBounce},
-}};
-
 constexpr float BlendSlack = 1e-5f;  // seconds
 
-Ease EaseNamed(const std::string& name) {
-    for (const auto& [text, ease] : EaseNames) {
-        if (name == text) {
-            return ease;
-        }
-    }
-    return Ease::InOutCubic;  // the data allows only the names above
+Ease EaseOf(const std::string& name) {
+    return Platform::EaseNamed(name).value_or(
+        Ease::InOutCubic);  // the data allows only known names
 }
 
 }  // namespace
 
 void CameraBrain::DeclareFields(FieldDeclarations<CameraBrain>& fields) {
     fields.Add("_blendTime", &CameraBrain::_blendTime).Range(0.0f, 60.0f);
-    std::vector<std::string> names;
-    for (const auto& entry : EaseNames) {
-        names.emplace_back(entry.first);
-    }
-    fields.Add("_blendEase", &CameraBrain::_blendEase).OneOf(std::move(names));
+    fields.Add("_blendEase", &CameraBrain::_blendEase).OneOf(EaseNames());
 }
 
 void CameraBrain::SetBlend(float seconds, Ease ease) {
@@ -64,7 +40,7 @@ void CameraBrain::SetBlend(float seconds, Ease ease) {
 }
 
 void CameraBrain::OnCreate() {
-    _ease = EaseNamed(_blendEase);
+    _ease = EaseOf(_blendEase);
     _camera = GetSceneObject().GetComponent<Camera>();
     if (!_camera.Get()) {
         DebugLog::Write("CameraBrain on '" + GetTransform().GetPath() +

@@ -1,5 +1,7 @@
 #include "platform/time/Easing.h"
 
+#include <array>
+
 #include <tweeny/easing.h>
 
 namespace Platform {
@@ -38,5 +40,24 @@ float Eased(Ease ease, float progress) {
     }
     return progress;
 }
+
+namespace {
+
+constexpr std::array<std::string_view, 13> Names{
+    "Linear",   "InQuad",   "OutQuad",   "InOutQuad", "InCubic",    "OutCubic", "InOutCubic",
+    "OutQuart", "OutQuint", "InOutSine", "OutBack",   "OutElastic", "OutBounce"};
+
+}  // namespace
+
+std::optional<Ease> EaseNamed(std::string_view name) {
+    for (std::size_t i = 0; i < Names.size(); ++i) {
+        if (Names[i] == name) {
+            return static_cast<Ease>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> EaseNames() { return {Names.begin(), Names.end()}; }
 
 }  // namespace Platform

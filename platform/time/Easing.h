@@ -1,6 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace Platform {
 
@@ -29,5 +33,10 @@ inline constexpr Ease DefaultEase = Ease::OutQuad;
 // The eased fraction of the way from start to end at progress in [0, 1]:
 // 0 at 0 and 1 at 1; overshooting curves leave [0, 1] in between.
 float Eased(Ease ease, float progress);
+
+// The names the data gives eases ("OutQuad", "OutElastic"...), in the order of Ease.
+std::optional<Ease> EaseNamed(std::string_view name);
+// Every name, for a field that takes one of them.
+std::vector<std::string> EaseNames();
 
 }  // namespace Platform
