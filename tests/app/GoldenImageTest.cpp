@@ -2,20 +2,20 @@
 // against a committed picture: a change to meshes, colours, light, shadows or
 // the camera shows here. After a change to the look that is meant, regenerate
 // the picture with SKYHOIST_UPDATE_GOLDEN=1 and look at it before committing.
+#include "tests/support/OffscreenPicture.h"
 #include "tests/support/RunSkyhoist.h"
 
 #include <gmock/gmock.h>
-#include <stb/stb_image.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
-#include <optional>
 #include <string>
 
 namespace {
 
 using ::testing::HasSubstr;
+using Testing::OffscreenRun;
+using Testing::Picture;
 using Testing::RunSkyhoist;
 using Testing::TempFolder;
 
@@ -26,20 +26,6 @@ const std::filesystem::path Golden =
 // matches when at most MaxDifferingShare of its pixels differ.
 constexpr int ChannelTolerance = 8;
 constexpr double MaxDifferingShare = 0.01;
-
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::unique_ptr<unsigned char, decltype(&stbi_image_free)> pixels{nullptr, &stbi_image_free};
-};
-
-Picture Read(const std::filesystem::path& file) {
-    Picture picture;
-    int channels = 0;
-    picture.pixels.reset(
-        stbi_load(file.c_str(), &picture.width, &picture.height, &channels, STBI_rgb_alpha));
-    return picture;
-}
 
 double DifferingShare(const Picture& a, const Picture& b) {
     const std::size_t count = static_cast<std::size_t>(a.width) * a.height;
@@ -56,36 +42,6 @@ double DifferingShare(const Picture& a, const Picture& b) {
     return static_cast<double>(differing) / static_cast<double>(count);
 }
 
-// Sets an environment variable for the runs a test starts, and puts it back.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const std::string& value) : _name(name) {
-        if (const char* before = std::getenv(name)) {
-            _before = before;
-        }
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnvironment() { _before ? setenv(_name, _before->c_str(), 1) : unsetenv(_name); }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    const char* _name;
-    std::optional<std::string> _before;
-};
-
-// No display, whatever the machine has: the same path CI takes. Mesa's EGL
-// leaks a few hundred bytes by the end of any process that makes a context
-// (a bare SDL program does too), so a sanitized run of the drawing skips the
-// leak check; every other run keeps it.
-struct OffscreenRun {
-    ScopedEnvironment video{"SDL_VIDEODRIVER", "offscreen"};
-    ScopedEnvironment leaks{
-        "ASAN_OPTIONS",
-        std::string{std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : ""} +
-            ":detect_leaks=0"};
-};
-
 TEST(GoldenImage, LevelOneAtAFixedSeedAndFrameMatchesTheCommittedPicture) {
     const OffscreenRun offscreen;
     const TempFolder folder;
@@ -100,8 +56,8 @@ TEST(GoldenImage, LevelOneAtAFixedSeedAndFrameMatchesTheCommittedPicture) {
         std::filesystem::copy_file(shot, Golden, std::filesystem::copy_options::overwrite_existing);
     }
 
-    const Picture actual = Read(shot);
-    const Picture expected = Read(Golden);
+    const Picture actual = Testing::ReadPicture(shot);
+    const Picture expected = Testing::ReadPicture(Golden);
     ASSERT_TRUE(actual.pixels) << "the screenshot is no PNG: " << stbi_failure_reason();
     ASSERT_TRUE(expected.pixels) << Golden << " is missing or no PNG";
     ASSERT_EQ(actual.width, expected.width);
@@ -129,7 +85,7 @@ TEST(GoldenImage, TheFrameOverlayDrawsATopLeftPanelWithTextAndNothingElsewhere) 
                                             " --frames 120 --seed 7 --screen 270x480" + extra,
                                         120);
         EXPECT_EQ(result.exitCode, 0) << result.err;
-        return Read(shot);
+        return Testing::ReadPicture(shot);
     };
     const Picture actual = shoot("Overlay.png", " --overlay");
     const Picture expected = shoot("Plain.png", "");
@@ -176,7 +132,7 @@ TEST(GoldenImage, DebugShapesShowTheHelicoptersLimitsOnlyWhenAskedFor) {
                                             " --frames 60 --seed 7 --screen 270x480" + extra,
                                         120);
         EXPECT_EQ(result.exitCode, 0) << result.err;
-        const Picture picture = Read(shot);
+        const Picture picture = Testing::ReadPicture(shot);
         int amber = 0;
         for (int i = 0; picture.pixels && i < picture.width * picture.height; ++i) {
             const unsigned char* p = picture.pixels.get() + i * 4;
