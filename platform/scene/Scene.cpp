@@ -124,15 +124,11 @@ void Scene::RemoveSystem(FrameSystem& system) { std::erase(_systems, &system); }
 
 void Scene::RunPhysicsStep(float step, FrameTimings& timings) {
     const double begin = FrameTimings::Now();
-    for (FrameSystem* system : _systems) {
-        system->OnPhysicsStepBegin();
-    }
+    EachSystem([](FrameSystem& system) { system.OnPhysicsStepBegin(); });
     const double calls = FrameTimings::Now();
     _physicsStep.ForEach([](Component& c) { c.OnPhysicsStep(); });
     const double simulate = FrameTimings::Now();
-    for (FrameSystem* system : _systems) {
-        system->OnPhysicsSimulate(step);
-    }
+    EachSystem([&](FrameSystem& system) { system.OnPhysicsSimulate(step); });
     const double end = FrameTimings::Now();
     timings.physicsSimulation += (calls - begin) + (end - simulate);
     timings.physicsStepCalls += simulate - calls;
@@ -158,27 +154,19 @@ void Scene::RunUpdates() {
 void Scene::RunRoutines() { _routines.Run(); }
 
 void Scene::RunTweenStep() {
-    for (FrameSystem* system : _systems) {
-        system->OnTweenStep();
-    }
+    EachSystem([](FrameSystem& system) { system.OnTweenStep(); });
 }
 
 void Scene::RunPoseStep() {
-    for (FrameSystem* system : _systems) {
-        system->OnPoseStep();
-    }
+    EachSystem([](FrameSystem& system) { system.OnPoseStep(); });
 }
 
 void Scene::RunSolveStep() {
-    for (FrameSystem* system : _systems) {
-        system->OnSolveStep();
-    }
+    EachSystem([](FrameSystem& system) { system.OnSolveStep(); });
 }
 
 void Scene::RunCameraStep() {
-    for (FrameSystem* system : _systems) {
-        system->OnCameraStep();
-    }
+    EachSystem([](FrameSystem& system) { system.OnCameraStep(); });
 }
 
 void Scene::RunLateUpdates() {
@@ -186,16 +174,11 @@ void Scene::RunLateUpdates() {
 }
 
 void Scene::BeginFrame() {
-    for (FrameSystem* system : _systems) {
-        system->OnFrameBegin();
-    }
+    EachSystem([](FrameSystem& system) { system.OnFrameBegin(); });
 }
 
 void Scene::RunInputStep() {
-    // By index: a click handler may place a level, whose services join the list.
-    for (std::size_t i = 0; i < _systems.size(); ++i) {
-        _systems[i]->OnInput();
-    }
+    EachSystem([](FrameSystem& system) { system.OnInput(); });
 }
 
 void Scene::EndFrame() {
@@ -210,9 +193,7 @@ void Scene::EndFrame() {
     _physicsStep.Compact();
     _update.Compact();
     _lateUpdate.Compact();
-    for (FrameSystem* system : _systems) {
-        system->OnFrameEnd();
-    }
+    EachSystem([](FrameSystem& system) { system.OnFrameEnd(); });
 }
 
 }  // namespace Platform

@@ -107,6 +107,16 @@ private:
         return &key;
     }
 
+    // By index, not by iterator: a step may make a service (a click placing a
+    // level, a tween's completion showing the first canvas), which joins the
+    // list at its end and takes its part from this walk on.
+    template <class Step>
+    void EachSystem(Step step) {
+        for (std::size_t i = 0; i < _systems.size(); ++i) {
+            step(*_systems[i]);
+        }
+    }
+
     SceneObject& NewObject(std::string name);
     void RefreshComponent(Component& component);
     void JoinMoments(Component& component);

@@ -3,6 +3,9 @@
 
 #include <gmock/gmock.h>
 
+#include <memory>
+#include <vector>
+
 using Platform::Routine;
 using ::testing::ElementsAre;
 
@@ -197,6 +200,46 @@ TEST_F(FrameOrderTest, AServiceIsMadeOnceAndOutlivesTheObjects) {
         own.ReplaceScene("Next");
     }
     EXPECT_THAT(TakeCalls(), ElementsAre("service poses", "user disabled", "service gone"));
+}
+
+// A system that, in its tween step, brings many more into the scene, as a tween's
+// completion showing the first canvas would: enough to move the list in memory.
+class CrowdingSystem : public Platform::FrameSystem {
+public:
+    explicit CrowdingSystem(Platform::Scene& scene) : _scene(scene) { scene.AddSystem(*this); }
+    ~CrowdingSystem() override {
+        _scene.RemoveSystem(*this);
+        for (auto& added : joined) {
+            _scene.RemoveSystem(*added);
+        }
+    }
+    void OnTweenStep() override {
+        for (int i = 0; i < 64 && joined.size() < 64; ++i) {
+            joined.push_back(std::make_unique<Counting>());
+            _scene.AddSystem(*joined.back());
+        }
+    }
+
+    struct Counting : Platform::FrameSystem {
+        void OnTweenStep() override { ++tweenSteps; }
+        int tweenSteps = 0;
+    };
+    std::vector<std::unique_ptr<Counting>> joined;
+
+private:
+    Platform::Scene& _scene;
+};
+
+TEST_F(FrameOrderTest, SystemsJoiningDuringAStepTakePartFromThatStepOn) {
+    Platform::Engine own;
+    CrowdingSystem& crowd = own.GetScene().GetService<CrowdingSystem>();
+    own.RunFrame(FrameSeconds);
+    ASSERT_EQ(crowd.joined.size(), 64u);
+    for (const auto& joined : crowd.joined) {
+        EXPECT_EQ(joined->tweenSteps, 1) << "in the walk that made them";
+    }
+    own.RunFrame(FrameSeconds);
+    EXPECT_EQ(crowd.joined.back()->tweenSteps, 2);
 }
 
 }  // namespace
