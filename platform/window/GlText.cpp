@@ -1,25 +1,9 @@
 #include "platform/window/GlText.h"
 
-#include <cstddef>
+#include "platform/window/GlScreenQuads.h"
 
 namespace Platform {
 namespace {
-
-// Positions arrive in pixels from the top-left; GL's clip space runs bottom up.
-constexpr const char* TextVertexShader = R"(
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform vec2 uScreen;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0,
-                       0.0, 1.0);
-}
-)";
 
 // The atlas holds coverage, which scales the colour's alpha.
 constexpr const char* TextFragmentShader = R"(
@@ -30,38 +14,12 @@ out vec4 fragColor;
 void main() { fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r); }
 )";
 
-void Attribute(GLuint index, GLint components, std::size_t offset) {
-    glEnableVertexAttribArray(index);
-    glVertexAttribPointer(index, components, GL_FLOAT, GL_FALSE, sizeof(TextVertex),
-                          reinterpret_cast<const void*>(offset));
-}
-
 }  // namespace
 
 GlText::GlText(GlDialect dialect, const FontAtlas& atlas)
-    : _atlas(atlas), _shader(dialect, "text", TextVertexShader, TextFragmentShader) {
-    glGenTextures(1, &_texture);
-    glBindTexture(GL_TEXTURE_2D, _texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.Width(), atlas.Height(), 0, GL_RED,
-                 GL_UNSIGNED_BYTE, atlas.Pixels().data());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    // Mip levels keep text drawn well below the baked size from shimmering.
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
-
-    glGenVertexArrays(1, &_array);
-    glBindVertexArray(_array);
-    glGenBuffers(1, &_buffer);
-    glBindBuffer(GL_ARRAY_BUFFER, _buffer);
-    Attribute(0, 2, offsetof(TextVertex, position));
-    Attribute(1, 2, offsetof(TextVertex, uv));
-    Attribute(2, 4, offsetof(TextVertex, color));
-    glBindVertexArray(0);
+    : _atlas(atlas), _shader(dialect, "text", ScreenQuadVertexShader, TextFragmentShader) {
+    _texture = UploadAtlasTexture(atlas);
+    MakeScreenQuadArray(_array, _buffer);
 }
 
 GlText::~GlText() {
@@ -76,12 +34,7 @@ void GlText::Draw(const TextList& list, int width, int height) {
     if (vertices.empty() || width <= 0 || height <= 0) {
         return;
     }
-    glViewport(0, 0, width, height);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_STENCIL_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    BeginScreenOverlay(width, height);
 
     _shader.Use();
     glUniform2f(_shader.Uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));

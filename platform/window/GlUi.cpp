@@ -1,27 +1,10 @@
 #include "platform/window/GlUi.h"
 
 #include "platform/render/UiDrawListBuilder.h"
-
-#include <cstddef>
+#include "platform/window/GlScreenQuads.h"
 
 namespace Platform {
 namespace {
-
-// Positions arrive in pixels from the top-left; GL's clip space runs bottom up.
-constexpr const char* UiVertexShader = R"(
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform vec2 uScreen;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0,
-                       0.0, 1.0);
-}
-)";
 
 // The atlas holds coverage, which scales the colour's alpha; a sprite is tinted.
 constexpr const char* UiFragmentShader = R"(
@@ -36,42 +19,11 @@ void main() {
 }
 )";
 
-void Attribute(GLuint index, GLint components, std::size_t offset) {
-    glEnableVertexAttribArray(index);
-    glVertexAttribPointer(index, components, GL_FLOAT, GL_FALSE, sizeof(TextVertex),
-                          reinterpret_cast<const void*>(offset));
-}
-
-void Filter(bool mipmaps) {
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                    mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-}
-
 }  // namespace
 
-GlUi::GlUi(GlDialect dialect) : _shader(dialect, "ui", UiVertexShader, UiFragmentShader) {
-    glGenTextures(1, &_atlasTexture);
-    glBindTexture(GL_TEXTURE_2D, _atlasTexture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, _atlas.Width(), _atlas.Height(), 0, GL_RED,
-                 GL_UNSIGNED_BYTE, _atlas.Pixels().data());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    // Mip levels keep text drawn well below the baked size from shimmering.
-    glGenerateMipmap(GL_TEXTURE_2D);
-    Filter(true);
-    glBindTexture(GL_TEXTURE_2D, 0);
-
-    glGenVertexArrays(1, &_array);
-    glBindVertexArray(_array);
-    glGenBuffers(1, &_buffer);
-    glBindBuffer(GL_ARRAY_BUFFER, _buffer);
-    Attribute(0, 2, offsetof(TextVertex, position));
-    Attribute(1, 2, offsetof(TextVertex, uv));
-    Attribute(2, 4, offsetof(TextVertex, color));
-    glBindVertexArray(0);
+GlUi::GlUi(GlDialect dialect) : _shader(dialect, "ui", ScreenQuadVertexShader, UiFragmentShader) {
+    _atlasTexture = UploadAtlasTexture(_atlas);
+    MakeScreenQuadArray(_array, _buffer);
 }
 
 GlUi::~GlUi() {
@@ -95,7 +47,7 @@ GLuint GlUi::Upload(const Sprite& sprite) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprite.Width(), sprite.Height(), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, sprite.Pixels().data());
     glGenerateMipmap(GL_TEXTURE_2D);
-    Filter(true);
+    SetScreenTextureFilter(true);
     return texture;
 }
 
@@ -123,12 +75,7 @@ void GlUi::Draw(const UiDrawList& list, int width, int height) {
     if (vertices.empty() || width <= 0 || height <= 0) {
         return;
     }
-    glViewport(0, 0, width, height);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_STENCIL_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    BeginScreenOverlay(width, height);
 
     _shader.Use();
     glUniform2f(_shader.Uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
