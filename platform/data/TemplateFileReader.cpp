@@ -157,14 +157,19 @@ TemplateNode TemplateFileReader::Read(const Json& document, std::string_view def
     if (!document.is_object()) {
         Fail({_file}, "expected an object at the root, found " + Brief(document));
     }
-    if (document.contains("template")) {
-        Fail({_file}, "the root object cannot place a template; place it as a child");
-    }
     TemplateNode root;
     const auto name = document.find("name");
-    root.name = name == document.end() ? std::string{defaultName}
-                                       : ReadName(*name, {_file}, "the root's name");
-    ReadObject(document, root, root.name, 0);
+    if (document.contains("template")) {
+        // A variant: another template with some fields changed, spawned like any.
+        root = ReadPlacement(document, "", "the root", 0);
+        if (name == document.end()) {
+            root.name = std::string{defaultName};
+        }
+    } else {
+        root.name = name == document.end() ? std::string{defaultName}
+                                           : ReadName(*name, {_file}, "the root's name");
+        ReadObject(document, root, root.name, 0);
+    }
     CheckCeilings(root, _file);
 
     const NodeIndex objects{root};
@@ -243,7 +248,7 @@ TemplateNode TemplateFileReader::ReadPlacement(const Json& placement, const std:
     if (const auto name = placement.find("name"); name != placement.end()) {
         node.name = ReadName(*name, {_file, parentPath}, where + ": name");
     }
-    const std::string path = parentPath + "/" + node.name;
+    const std::string path = parentPath.empty() ? node.name : parentPath + "/" + node.name;
     if (depth + DepthBelow(node) > MaxDepth) {
         Fail({_file, path}, "objects nest more than " + std::to_string(MaxDepth) + " deep");
     }

@@ -196,6 +196,35 @@ TEST_F(TemplateLibraryTest, OverridesMaySetAnInnerObjectsOwnSettings) {
     EXPECT_EQ(At(Copy("body.json"), "Chest/Hitbox").GetLayer(), 0) << "the body keeps its own";
 }
 
+// A variant is a file whose root places another template with some fields
+// changed: a spawner copies it like any template, and the original is untouched.
+TEST_F(TemplateLibraryTest, AVariantPlacesAnotherTemplateAtItsRootWithOverrides) {
+    assets.Write("units/soldier.json", R"({
+        "name": "Soldier", "components": [{"type": "TestProbe", "speed": 1,
+            "target": {"object": "Gun"}}],
+        "children": [{"name": "Gun", "components": [{"type": "TestBeacon"}]}]
+    })");
+    assets.Write("units/veteran.json", R"({"template": "soldier.json", "name": "Veteran",
+        "tag": "Elite", "overrides": {"": {"TestProbe": {"speed": 4}}},
+        "children": [{"name": "Medal"}]})");
+    assets.Write("units/recruit.json", R"({"template": "soldier.json"})");
+
+    SceneObject& veteran = Copy("units/veteran.json");
+    EXPECT_EQ(veteran.GetName(), "Veteran");
+    EXPECT_EQ(veteran.GetTag(), "Elite");
+    const TestProbe& probe = *veteran.GetComponent<TestProbe>();
+    EXPECT_FLOAT_EQ(probe.speed, 4.0f);
+    EXPECT_EQ(probe.target.Get(), &At(veteran, "Gun")) << "links stay inside the copy";
+    EXPECT_NE(veteran.GetTransform().Find("Medal"), nullptr);
+    EXPECT_FLOAT_EQ(Copy("units/soldier.json").GetComponent<TestProbe>()->speed, 1.0f);
+    EXPECT_EQ(Copy("units/recruit.json").GetName(), "recruit") << "named after its file";
+}
+
+TEST_F(TemplateLibraryTest, AVariantOfItselfIsRefused) {
+    assets.Write("loop.json", R"({"template": "loop.json"})");
+    EXPECT_THROW(library.Load("loop.json"), Platform::DataError);
+}
+
 TEST_F(TemplateLibraryTest, EachFileIsReadOnce) {
     assets.Write("unit.json", R"({"components": [{"type": "TestBeacon"}]})");
     assets.Write("level.json", R"({"children": [{"template": "unit.json"},
