@@ -4,6 +4,7 @@
 // includes the component and world headers, never this one.
 
 #include "platform/maths/Maths.h"
+#include "platform/physics/ReservingSolver.h"
 #include "platform/scene/Layers.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -28,6 +29,10 @@ inline Quat ToQuat(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()};
 // Every layer collides with every other; a layer's row of the matrix.
 inline int CollisionMaskOf(int layer) { return static_cast<int>(Layers::CollisionMask(layer)); }
 inline int GroupOf(int layer) { return static_cast<int>(1u << layer); }
+// The mask the world's own contact pass tests an object with. Triggers and bodies without
+// a collider push nothing and nothing reads their contacts, so they pair with nothing;
+// queries go by the group alone and still find them.
+inline int PairMaskOf(int layer, bool pushes) { return pushes ? CollisionMaskOf(layer) : 0; }
 
 // A collider's shape, and its own collision object when it stands alone (no
 // body above it, or a trigger); otherwise it is a child of its body's compound.
@@ -41,6 +46,9 @@ struct ColliderState {
 };
 
 struct BodyState {
+    // Holds the colliders and gives the body its inertia. A body whose one collider sits
+    // at its own origin collides with that collider's shape itself, which spares the
+    // compound's per-child pass in every contact test.
     btCompoundShape compound{false};  // no child tree: its ray test allocates
     std::unique_ptr<btRigidBody> body;
     std::vector<Collider*> colliders;
@@ -66,6 +74,13 @@ struct JointState {
 
 namespace Platform {
 
+// Pairs of objects the world's contact pass keeps: those of touching layers, one of which
+// the solver moves, that no joint between them keeps apart. The rest would be dropped by
+// the dispatcher on every step; dropping them as they meet spares the pair its upkeep.
+struct PairFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
 // The Bullet objects of one scene's world, and what the sync walks.
 struct WorldState {
     WorldState();
@@ -73,8 +88,9 @@ struct WorldState {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    ReservingSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    PairFilter pairFilter;
     // The sphere overlap queries test with; never in the world.
     btSphereShape probeSphere{1.0f};
     btCollisionObject probe;

@@ -115,6 +115,22 @@ std::pair<btTransform, btTransform> FramesOf(const btTypedConstraint& constraint
     return {fixed.getFrameOffsetA(), fixed.getFrameOffsetB()};
 }
 
+// The broadphase pairs objects only as they move, and never paired these two while the
+// joint kept them apart; once it lets go they are paired as if they had just met.
+void PairAgain(WorldState& state, btTypedConstraint& released) {
+    auto* a = static_cast<btDbvtProxy*>(released.getRigidBodyA().getBroadphaseHandle());
+    auto* b = static_cast<btDbvtProxy*>(released.getRigidBodyB().getBroadphaseHandle());
+    if (a && b && Intersect(a->leaf->volume, b->leaf->volume)) {
+        state.world.getPairCache()->addOverlappingPair(a, b);
+    }
+}
+
+void Release(WorldState& state, std::unique_ptr<btTypedConstraint>& constraint) {
+    state.world.removeConstraint(constraint.get());
+    PairAgain(state, *constraint);
+    constraint.reset();
+}
+
 btRigidBody* BulletBodyOf(const RigidBody* body) {
     return body && body->State() ? body->State()->body.get() : nullptr;
 }
@@ -130,8 +146,7 @@ void PhysicsWorld::AddJoint(Joint& joint) {
 
 void PhysicsWorld::RemoveJoint(Joint& joint) {
     if (auto& constraint = joint.State().constraint) {
-        _state->world.removeConstraint(constraint.get());
-        constraint.reset();
+        Release(*_state, constraint);
     }
     std::erase(_state->joints, &joint);
 }
@@ -174,8 +189,7 @@ void PhysicsWorld::ReleaseJointsOf(const RigidBody& body) {
         auto& constraint = joint->State().constraint;
         if (constraint &&
             (&constraint->getRigidBodyA() == bullet || &constraint->getRigidBodyB() == bullet)) {
-            _state->world.removeConstraint(constraint.get());
-            constraint.reset();
+            Release(*_state, constraint);
         }
     }
 }

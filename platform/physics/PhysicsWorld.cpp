@@ -52,6 +52,19 @@ int DepthOf(const Transform& transform) {
     return depth;
 }
 
+// The body's own shape when its one collider lies on the body's origin, unturned;
+// otherwise the compound of all of them.
+btCollisionShape& CollisionShapeOf(RigidBody& body) {
+    BodyState& b = *body.State();
+    if (b.colliders.size() == 1) {
+        const Collider& only = *b.colliders.front();
+        if (&only.GetSceneObject() == &body.GetSceneObject() && only.Center() == Vec3{0.0f}) {
+            return *only.State()->shape;
+        }
+    }
+    return b.compound;
+}
+
 template <class T>
 void EraseOne(std::vector<T*>& list, T* item) {
     if (auto it = std::find(list.begin(), list.end(), item); it != list.end()) {
@@ -61,7 +74,21 @@ void EraseOne(std::vector<T*>& list, T* item) {
 
 }  // namespace
 
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+    if ((a->m_collisionFilterGroup & b->m_collisionFilterMask) == 0 ||
+        (b->m_collisionFilterGroup & a->m_collisionFilterMask) == 0) {
+        return false;
+    }
+    const auto* objectA = static_cast<const btCollisionObject*>(a->m_clientObject);
+    const auto* objectB = static_cast<const btCollisionObject*>(b->m_clientObject);
+    if (objectA->isStaticOrKinematicObject() && objectB->isStaticOrKinematicObject()) {
+        return false;
+    }
+    return objectA->checkCollideWith(objectB) && objectB->checkCollideWith(objectA);
+}
+
 WorldState::WorldState() {
+    world.getPairCache()->setOverlapFilterCallback(&pairFilter);
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     world.getSolverInfo().m_numIterations = 20;
     world.getSolverInfo().m_erp = 0.5f;
@@ -124,8 +151,12 @@ void PhysicsWorld::SyncAfterStep() {
         if (!std::exchange(b.hasTarget, false) && (!body->IsDynamic() || !b.body->isActive())) {
             continue;
         }
-        if (!HoldIfNonFinite(*body)) {
-            WriteBack(*body);
+        // Read once: turning the basis back into a rotation is the dearest part.
+        const btTransform& pose = b.body->getWorldTransform();
+        const Vec3 position = ToVec3(pose.getOrigin());
+        const Quat rotation = ToQuat(pose.getRotation());
+        if (!HoldIfNonFinite(*body, position, rotation)) {
+            WriteBack(*body, position, rotation);
         }
     }
     for (Collider* collider : _state->standAlone) {
@@ -133,23 +164,21 @@ void PhysicsWorld::SyncAfterStep() {
     }
 }
 
-void PhysicsWorld::WriteBack(RigidBody& body) {
+void PhysicsWorld::WriteBack(RigidBody& body, Vec3 position, Quat rotation) {
     BodyState& b = *body.State();
     Transform& transform = body.GetTransform();
-    const btTransform& pose = b.body->getWorldTransform();
-    transform.SetPositionAndRotation(ToVec3(pose.getOrigin()), ToQuat(pose.getRotation()));
+    transform.SetPositionAndRotation(position, rotation);
     b.syncedPosition = transform.GetPosition();
     b.syncedRotation = transform.GetRotation();
 }
 
 // A body the solver has blown up (NaN or infinity) goes back, at rest, to the last pose
 // it had in the scene, before it can pull its joints and contacts along.
-bool PhysicsWorld::HoldIfNonFinite(RigidBody& body) {
+bool PhysicsWorld::HoldIfNonFinite(RigidBody& body, Vec3 position, Quat rotation) {
     BodyState& b = *body.State();
-    const btTransform& pose = b.body->getWorldTransform();
     Transform& transform = body.GetTransform();
-    if (!transform.RefuseNonFinite(ToVec3(pose.getOrigin()), "body position") &&
-        !transform.RefuseNonFinite(ToQuat(pose.getRotation()), "body rotation") &&
+    if (!transform.RefuseNonFinite(position, "body position") &&
+        !transform.RefuseNonFinite(rotation, "body rotation") &&
         !transform.RefuseNonFinite(ToVec3(b.body->getLinearVelocity()), "body velocity") &&
         !transform.RefuseNonFinite(ToVec3(b.body->getAngularVelocity()), "body spin")) {
         return false;
@@ -198,7 +227,8 @@ void PhysicsWorld::SyncStandAlone(Collider& collider) {
     if (layer != c.layer) {
         c.layer = layer;
         object.getBroadphaseHandle()->m_collisionFilterGroup = GroupOf(layer);
-        object.getBroadphaseHandle()->m_collisionFilterMask = CollisionMaskOf(layer);
+        object.getBroadphaseHandle()->m_collisionFilterMask =
+            PairMaskOf(layer, !collider.IsTrigger());
         _state->world.refreshBroadphaseProxy(&object);
     }
     const Transform& transform = collider.GetTransform();
@@ -284,12 +314,14 @@ void PhysicsWorld::RebuildBody(RigidBody& body) {
     if (mass > 0.0f && b.compound.getNumChildShapes() > 0) {
         b.compound.calculateLocalInertia(mass, inertia);
     }
+    btCollisionShape& shape = CollisionShapeOf(body);
     if (!b.body) {
         b.body = std::make_unique<btRigidBody>(
-            btRigidBody::btRigidBodyConstructionInfo(mass, nullptr, &b.compound, inertia));
+            btRigidBody::btRigidBodyConstructionInfo(mass, nullptr, &shape, inertia));
         b.body->setUserPointer(&body);
     }
     btRigidBody& rigid = *b.body;
+    rigid.setCollisionShape(&shape);
     rigid.setMassProps(mass, inertia);
     rigid.updateInertiaTensor();
     int flags = rigid.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -306,7 +338,8 @@ void PhysicsWorld::RebuildBody(RigidBody& body) {
     b.group = group;
     b.syncedPosition = transform.GetPosition();
     b.syncedRotation = transform.GetRotation();
-    _state->world.addRigidBody(&rigid, group, CollisionMaskOf(body.GetSceneObject().GetLayer()));
+    _state->world.addRigidBody(&rigid, group,
+                               PairMaskOf(body.GetSceneObject().GetLayer(), !b.colliders.empty()));
 }
 
 void PhysicsWorld::AddCollider(Collider& collider) {
@@ -351,7 +384,8 @@ void PhysicsWorld::AttachStandAlone(Collider& collider) {
     c.syncedPosition = transform.GetPosition();
     c.syncedRotation = transform.GetRotation();
     c.layer = collider.GetSceneObject().GetLayer();
-    State().world.addCollisionObject(c.object.get(), GroupOf(c.layer), CollisionMaskOf(c.layer));
+    State().world.addCollisionObject(c.object.get(), GroupOf(c.layer),
+                                     PairMaskOf(c.layer, !collider.IsTrigger()));
     _state->standAlone.push_back(&collider);
 }
 

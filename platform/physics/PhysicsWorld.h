@@ -71,8 +71,9 @@ private:
     void SyncAfterStep();
     void SyncStandAlone(Collider& collider);
     void SyncBody(RigidBody& body);
-    void WriteBack(RigidBody& body);
-    bool HoldIfNonFinite(RigidBody& body);
+    // With the pose the step left the body in.
+    void WriteBack(RigidBody& body, Vec3 position, Quat rotation);
+    bool HoldIfNonFinite(RigidBody& body, Vec3 position, Quat rotation);
     void AttachStandAlone(Collider& collider);
     void DetachStandAlone(Collider& collider);
     void BuildPendingJoints();

@@ -84,4 +84,31 @@ TEST_F(PhysicsAllocationTest, SteadyFramesAllocateNothing) {
     EXPECT_EQ(counters.Bullets(), 0u);
 }
 
+// Hinges that reach their limits give the solver more rows than any step before them;
+// the solver's arrays have the room already.
+TEST_F(PhysicsAllocationTest, FramesInWhichLimitsFirstEngageAllocateNothing) {
+    RigidBody& anchor = Place<RigidBody>({0.0f, 12.0f, 0.0f});
+    anchor.SetKinematic(true);
+    RigidBody* above = &anchor;
+    for (int i = 1; i <= 10; ++i) {
+        RigidBody& link = Place<RigidBody>({0.0f, 12.5f - static_cast<float>(i), 0.0f});
+        link.GetSceneObject().AddComponent<BoxCollider>().SetSize({0.2f, 1.0f, 0.2f});
+        HingeJoint& hinge = link.GetSceneObject().AddComponent<HingeJoint>();
+        hinge.SetAnchorAndAxis({0.0f, 0.5f, 0.0f}, Right);
+        hinge.SetLimits(true, {-5.0f, 5.0f});
+        hinge.SetConnectedBody(above);
+        above = &link;
+    }
+    RunFrames(60);  // hanging still, every limit slack
+
+    const BothCounters counters;
+    for (int i = 0; i < 120; ++i) {
+        anchor.MovePosition({0.0f, 12.0f, 0.1f * static_cast<float>(i)});
+        RunFrame();
+    }
+    EXPECT_EQ(counters.Ours(), 0u);
+    EXPECT_EQ(counters.Bullets(), 0u);
+    EXPECT_GT(std::abs(above->GetTransform().GetPosition().z - 12.0f), 0.5f) << "the chain swung";
+}
+
 }  // namespace

@@ -142,6 +142,33 @@ TEST_F(PhysicsJointTest, SwitchedOffJointLetsGo) {
     EXPECT_LT(crate.GetTransform().GetPosition().y, 4.0f);
 }
 
+// Jointed bodies pass through each other. Two that code folds into each other about their
+// hinge lie overlapping at rest; once the hinge lets go they push apart.
+TEST_F(PhysicsJointTest, BodiesFoldedTogetherWhileJointedPushApartOnceLetGo) {
+    SceneObject& floor = scene.CreateObject("Floor");
+    floor.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
+    floor.AddComponent<BoxCollider>().SetSize({20.0f, 1.0f, 20.0f});
+    RigidBody& left = Body({0.0f, 0.5f, 0.0f}, Vec3{1.0f}, 1.0f);
+    RigidBody& right = Body({1.6f, 0.5f, 0.0f}, Vec3{1.0f}, 1.0f);
+    HingeJoint& hinge = right.GetSceneObject().AddComponent<HingeJoint>();
+    hinge.SetAnchorAndAxis({-0.8f, 0.0f, 0.0f}, Up);
+    hinge.SetConnectedBody(&left);
+    Simulate(30);
+
+    const Vec3 pivot{0.8f, 0.5f, 0.0f};
+    const Quat fold = AngleAxis(150.0f, Up);
+    right.GetTransform().SetPositionAndRotation(pivot + fold * Vec3{0.8f, 0.0f, 0.0f}, fold);
+    const auto apart = [&] {
+        return glm::length(right.GetTransform().GetPosition() - left.GetTransform().GetPosition());
+    };
+    Simulate(60);
+    ASSERT_LT(apart(), 0.6f) << "held folded into each other";
+
+    hinge.SetEnabled(false);
+    Simulate(120);
+    EXPECT_GT(apart(), 0.9f);
+}
+
 // A link whose neighbour goes away keeps its joint waiting, not dangling.
 TEST_F(PhysicsJointTest, JointWaitsWhileItsConnectedBodyIsOff) {
     RigidBody& anchor = Anchor({0.0f, 5.0f, 0.0f});
