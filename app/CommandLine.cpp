@@ -133,6 +133,35 @@ void AddLevelAuthoring(CLI::App& app, RunnerOptions& options) {
     generate->needs("--spawner");
 }
 
+void AddAutoplay(CLI::App& app, RunnerOptions& options) {
+    auto* autoplay =
+        app.add_flag("--autoplay", options.autoplay,
+                     "Let the pilot play: it presses the buttons and drags the pointer as a "
+                     "player would, headless or in a window (an attract screen)")
+            ->excludes("--input");
+    app.add_option("--pilot", options.pilot,
+                   "How the pilot plays: winning (the default); careless, which takes one "
+                   "soldier at a time over the enemies and loses what a lone soldier cannot "
+                   "win; or mixed, careless in every third level, for soaks through retries")
+        ->check(CLI::IsMember({"winning", "careless", "mixed"}))
+        ->needs(autoplay);
+    AddWholeNumber(
+        app, "--levels", 1, MaxLevels,
+        [&options](std::int64_t levels) { options.levels = static_cast<int>(levels); },
+        "Stop once this many levels have been won or lost; --frames then defaults to no "
+        "limit, and a level that lasts past --max-level-frames stops the run (exit 4)");
+    AddWholeNumber(
+        app, "--max-level-frames", 1, MaxFrames,
+        [&options](std::int64_t frames) { options.maxLevelFrames = static_cast<int>(frames); },
+        "With --levels, the frames a level may last before the run counts it as stalled "
+        "(default 36000, ten minutes of play)");
+    app.add_option("--level-report", options.levelReport,
+                   "Write one JSON line to FILE for each level that ends: its name, result, "
+                   "frames, game and real seconds and the peak memory so far")
+        ->check(NotAFolder())
+        ->type_name("FILE");
+}
+
 void AddOptions(CLI::App& app, RunnerOptions& options) {
     app.add_flag("--headless", options.headless,
                  "Run --frames frames without a window, as fast as possible (default: play "
@@ -159,6 +188,7 @@ void AddOptions(CLI::App& app, RunnerOptions& options) {
     app.add_flag("--list-components", options.listComponents,
                  "Print every component the data files can use, with its fields, and exit");
     AddLevelAuthoring(app, options);
+    AddAutoplay(app, options);
 }
 
 // CLI11 quotes what it was given; a huge argument should not fill the screen.
@@ -171,6 +201,9 @@ std::optional<int> ReadCommandLine(int argc, char** argv, RunnerOptions& options
     AddOptions(app, options);
     try {
         app.parse(argc, argv);
+        if (options.levels > 0 && app.count("--frames") == 0) {
+            options.frames = MaxFrames;
+        }
     } catch (const CLI::CallForHelp& help) {
         return app.exit(help);
     } catch (const CLI::ParseError& error) {

@@ -1,7 +1,9 @@
 #include "app/Runner.h"
 
+#include "app/AutoPilot.h"
 #include "app/EventLog.h"
 #include "app/LevelChoice.h"
+#include "app/LevelTally.h"
 #include "app/PngFile.h"
 #include "app/PositionGenerator.h"
 #include "app/PrintableText.h"
@@ -63,6 +65,9 @@ public:
         if (!options.dump.empty()) {
             _dump.emplace(options.dump, "scene dump");
         }
+        if (!options.levelReport.empty()) {
+            _levelReport.emplace(options.levelReport, "level report");
+        }
         if (options.eventLog == "-") {
             _eventLogStream = stdout;
         } else if (!options.eventLog.empty()) {
@@ -73,6 +78,7 @@ public:
 
     // Null when no event log was asked for.
     std::FILE* EventLogStream() const { return _eventLogStream; }
+    std::FILE* LevelReportStream() const { return _levelReport ? _levelReport->Stream() : nullptr; }
 
     // Call once the event log is closed.
     void Finish(const Platform::Scene& scene) {
@@ -84,13 +90,41 @@ public:
         if (_eventLog) {
             _eventLog->Commit();
         }
+        if (_levelReport) {
+            _levelReport->Commit();
+        }
     }
 
 private:
     std::optional<StagedFile> _dump;
     std::optional<StagedFile> _eventLog;
+    std::optional<StagedFile> _levelReport;
     std::FILE* _eventLogStream = nullptr;
 };
+
+AutoPilot::Style PilotStyle(const std::string& name) {
+    if (name == "careless") {
+        return AutoPilot::Style::Careless;
+    }
+    return name == "mixed" ? AutoPilot::Style::Mixed : AutoPilot::Style::Winning;
+}
+
+// Runs the frames asked, or until the levels asked have ended; true when a
+// level asked for stalled.
+bool PlayHeadless(const RunnerOptions& options, Platform::Engine& engine, const LevelTally& tally) {
+    for (int frame = 0; frame < options.frames; ++frame) {
+        engine.RunFrame(FrameSeconds);
+        if (options.levels > 0) {
+            if (tally.Played() >= options.levels) {
+                return false;
+            }
+            if (tally.FramesInPlay() > options.maxLevelFrames) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
 
 // Plays headless for the frames asked, or in the window until it is closed;
 // then writes the run's outputs and the screenshot, if asked for.
@@ -103,14 +137,20 @@ int Play(const RunnerOptions& options, const WindowBackEnd* window) {
     if (!options.input.empty()) {
         input = ScriptedInput::FromFile(options.input);
     }
+    Platform::Engine engine;
+    std::optional<AutoPilot> pilot;
+    if (options.autoplay) {
+        pilot.emplace(engine, PilotStyle(options.pilot));
+    }
     if (options.seed) {
         Platform::Random::Seed(*options.seed);
     }
 
-    Platform::Engine engine;
     engine.SetScreenSize(
         {static_cast<float>(options.screenWidth), static_cast<float>(options.screenHeight)});
-    engine.SetInputSource(input ? &*input : nullptr);
+    engine.SetInputSource(pilot   ? static_cast<Platform::InputSource*>(&*pilot)
+                          : input ? static_cast<Platform::InputSource*>(&*input)
+                                  : nullptr);
     const Platform::TemplatePtr onlyLevel =
         options.level.empty() ? nullptr : library.Load(std::filesystem::absolute(options.level));
     const auto loadScene = [&](Platform::Scene& scene, const std::string& name) {
@@ -132,12 +172,12 @@ int Play(const RunnerOptions& options, const WindowBackEnd* window) {
     Platform::DebugShapes::SetDrawing(options.debugShapes);
     loadScene(engine.ReplaceScene(scenes.FirstScene()), scenes.FirstScene());
     const bool windowed = !options.headless && options.screenshot.empty();
+    LevelTally tally{engine, outputs.LevelReportStream()};
+    bool stalled = false;
     if (windowed) {
-        window->play(engine);
+        window->play(engine, pilot ? &*pilot : nullptr);
     } else {
-        for (int frame = 0; frame < options.frames; ++frame) {
-            engine.RunFrame(FrameSeconds);
-        }
+        stalled = PlayHeadless(options, engine, tally);
     }
     log.reset();
     outputs.Finish(engine.GetScene());
@@ -151,6 +191,15 @@ int Play(const RunnerOptions& options, const WindowBackEnd* window) {
         std::printf("skyhoist: played %lld frames (%.2f s of game time) of scene %s %s\n",
                     static_cast<long long>(engine.Clock().FrameCount()), engine.Clock().Time(),
                     engine.GetScene().GetName().c_str(), windowed ? "in a window" : "headless");
+        if (tally.Played() > 0 || options.levels > 0) {
+            std::printf("skyhoist: %d levels ended: %d won, %d lost\n", tally.Played(), tally.Won(),
+                        tally.Played() - tally.Won());
+        }
+    }
+    if (stalled) {
+        std::fprintf(stderr, "skyhoist: level %d did not end within %d frames of play\n",
+                     tally.Played() + 1, options.maxLevelFrames);
+        return ExitCode::LevelStalled;
     }
     if (const int refused = engine.NonFinitePoseCount(); refused > 0) {
         std::fprintf(stderr,

@@ -9,6 +9,10 @@ namespace Runner {
 
 // The longest run the command line allows; a script's frames stay inside it.
 inline constexpr int MaxFrames = 100'000'000;
+// The most levels one run may play to their end.
+inline constexpr int MaxLevels = 10'000'000;
+// A level still on after this many frames (ten minutes of play) has stalled.
+inline constexpr int DefaultMaxLevelFrames = 36'000;
 
 // What the command line asked for.
 struct RunnerOptions {
@@ -26,6 +30,11 @@ struct RunnerOptions {
     int screenWidth = 1080;
     int screenHeight = 1920;
     bool listComponents = false;
+    bool autoplay = false;          // the pilot plays, through the pointer
+    std::string pilot = "winning";  // its style: winning, careless or mixed
+    int levels = 0;                 // stop once this many levels have ended; 0: no limit
+    int maxLevelFrames = DefaultMaxLevelFrames;
+    std::filesystem::path levelReport;          // empty: none; a JSON line per level ended
     std::filesystem::path generatePositionsIn;  // a level file to write positions into
     std::string spawner;                        // the spawner's object path in that file
 };

@@ -5,7 +5,9 @@
 
 namespace {
 
-void PlayInWindow(Platform::Engine& engine) { Platform::PlayInWindow(engine); }
+void PlayInWindow(Platform::Engine& engine, Platform::InputSource* pointer) {
+    Platform::PlayInWindow(engine, {.pointer = pointer});
+}
 
 }  // namespace
 

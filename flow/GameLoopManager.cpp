@@ -32,6 +32,14 @@ void GameLoopManager::DeclareFields(Platform::FieldDeclarations<GameLoopManager>
     fields.Add("_isPrototyping", &GameLoopManager::_isPrototyping);
 }
 
+const Platform::SceneObject* GameLoopManager::CurrentLevel() const {
+    const Platform::Transform* parent = _levelParentTransform.Get();
+    if (!parent || parent->ChildCount() == 0) {
+        return nullptr;
+    }
+    return &parent->GetChild(parent->ChildCount() - 1).GetSceneObject();
+}
+
 void GameLoopManager::OnCreate() { InitializeGameScene(); }
 
 void GameLoopManager::OnEnable() { RegisterEvents(); }

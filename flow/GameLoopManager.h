@@ -18,6 +18,10 @@ class GameLoopManager : public Platform::Component {
 public:
     static void DeclareFields(Platform::FieldDeclarations<GameLoopManager>& fields);
 
+    // The copy of the level being played, for tools that report on play; null
+    // before the first level is placed or with none to place.
+    const Platform::SceneObject* CurrentLevel() const;
+
 protected:
     void OnCreate() override;
     void OnEnable() override;

@@ -23,10 +23,13 @@ std::optional<Key> KeyOf(SDL_Keycode code) {
 
 }  // namespace
 
-void WindowInput::Poll(std::int64_t, InputState& input) {
+void WindowInput::Poll(std::int64_t frame, InputState& input) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         Handle(event, input);
+    }
+    if (_pointer) {
+        _pointer->Poll(frame, input);
     }
 }
 
@@ -50,7 +53,7 @@ void WindowInput::Handle(const SDL_Event& event, InputState& input) {
                 input.SetScreenSize(_window.SizeInPoints());
             } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 // The window hears no more releases: let go of everything now.
-                if (input.PointerHeld()) {
+                if (input.PointerHeld() && !_pointer) {
                     input.PointerUp(input.PointerPosition());
                     _finger.reset();
                 }
@@ -60,12 +63,16 @@ void WindowInput::Handle(const SDL_Event& event, InputState& input) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEMOTION:
-            HandleMouse(event, input);
+            if (!_pointer) {
+                HandleMouse(event, input);
+            }
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION:
-            HandleFinger(event, input);
+            if (!_pointer) {
+                HandleFinger(event, input);
+            }
             break;
         default:
             break;

@@ -19,7 +19,10 @@ class SdlWindow;
 // Space and Return go to the game's keys.
 class WindowInput final : public InputSource {
 public:
-    explicit WindowInput(const SdlWindow& window) : _window(window) {}
+    // With a `pointer` source, the mouse and touch are ignored and that source
+    // moves the pointer after the window's own events each frame.
+    explicit WindowInput(const SdlWindow& window, InputSource* pointer = nullptr)
+        : _window(window), _pointer(pointer) {}
 
     void Poll(std::int64_t frame, InputState& input) override;
     // The window was closed, or the system asked the game to quit.
@@ -33,6 +36,7 @@ private:
     Vec2 FromWindow(float x, float y, const InputState& input) const;
 
     const SdlWindow& _window;
+    InputSource* _pointer;
     std::optional<SDL_FingerID> _finger;  // the finger that holds the pointer
     bool _quit = false;
 };

@@ -33,7 +33,7 @@ void PlayInWindow(Engine& engine, const WindowOptions& options) {
     DrawListBuilder builder;
     DrawList list;
     FrameTimeOverlay overlay{window.Dialect(), false};
-    WindowInput input{window};
+    WindowInput input{window, options.pointer};
     engine.SetScreenSize(window.SizeInPoints());
     engine.SetInputSource(&input);
     double previousStart = FrameTimings::Now();
