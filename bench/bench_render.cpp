@@ -1,11 +1,11 @@
 // Drawing the busiest shipped level at phone size on this machine's GL (Mesa's
-// software rasteriser in CI): level 3 flown by the committed one-drag flight to
-// the moment its ladder is full and both sides are firing, then that frame
+// software rasteriser in CI): level 10 flown by the autoplay pilot for seven seconds, to
+// where its squad is aboard and both sides are firing; then that frame
 // drawn again and again into a 1080x1920 offscreen picture, waiting for the GL
 // to finish each one. With instancing (copies of one mesh in one draw call) and
 // without it (a call per copy); the draw calls are counters.
+#include "app/AutoPilot.h"
 #include "app/LevelChoice.h"
-#include "app/ScriptedInput.h"
 #include "platform/data/TemplateLibrary.h"
 #include "platform/render/DrawListBuilder.h"
 #include "platform/scene/Engine.h"
@@ -27,13 +27,12 @@ constexpr int BusyFrame = 420;
 struct BusiestLevel {
     Platform::Engine engine;
     Platform::TemplateLibrary library{SKYHOIST_ASSETS_DIR};
-    Runner::ScriptedInput input =
-        Runner::ScriptedInput::FromFile(SKYHOIST_PLAYS_DIR "/FlyForward.txt");
+    Runner::AutoPilot input{engine, Runner::AutoPilot::Style::Winning};
 
     BusiestLevel() {
         const std::filesystem::path assets{SKYHOIST_ASSETS_DIR};
         const auto scene = Runner::WithOnlyLevel(*library.Load(assets / "scenes" / "Game.json"),
-                                                 library.Load(assets / "levels" / "Level3.json"));
+                                                 library.Load(assets / "levels" / "Level10.json"));
         engine.SetScreenSize({static_cast<float>(Width), static_cast<float>(Height)});
         engine.SetInputSource(&input);
         engine.GetScene().Instantiate(*scene);

@@ -19,14 +19,12 @@ using ::testing::Le;
 
 namespace {
 
-const std::string Building = "Game/Levels/Level 6/Route/Waypoint 0/Building";
+const std::string Building = "Game/Levels/Building Level/Route/Waypoint 0/Building";
 
-std::filesystem::path Level6() {
-    return std::filesystem::path{SKYHOIST_ASSETS} / "levels" / "Level6.json";
-}
+std::filesystem::path BuildingLevel() { return PlayFile("BuildingLevel.json"); }
 
 TEST_F(RunnerRun, EachEmptyCellExplodesOnceAtItsDelayAndShakesTheCamera) {
-    ASSERT_EQ(Play(8 * 60, "", 7, OnlyLevel(Level6())).exitCode, 0);
+    ASSERT_EQ(Play(8 * 60, "", 7, OnlyLevel(BuildingLevel())).exitCode, 0);
     const auto log = Events();
     const auto frames = FramesOf(log, "cameraImpulse");
     const auto shakes = PayloadsOf(log, "cameraImpulse");
@@ -44,7 +42,8 @@ TEST_F(RunnerRun, EachEmptyCellExplodesOnceAtItsDelayAndShakesTheCamera) {
 }
 
 TEST_F(RunnerRun, TheBuildingsTrappedSoldiersArePickedUpAndTheLevelIsWon) {
-    ASSERT_EQ(PlayScript(1000, PlayFile("FlyForward.txt"), 7, OnlyLevel(Level6())).exitCode, 0);
+    ASSERT_EQ(PlayScript(1000, PlayFile("FlyForward.txt"), 7, OnlyLevel(BuildingLevel())).exitCode,
+              0);
     const auto log = Events();
     const auto counts = PayloadsOf(log, "squadMemberAmountUpdate");
     ASSERT_FALSE(counts.empty());

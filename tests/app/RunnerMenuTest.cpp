@@ -71,9 +71,9 @@ TEST_F(RunnerRun, ThePlayerStartsInTheStartMenuAndAPressAnywhereStartsTheLevel) 
 }
 
 TEST_F(RunnerRun, TheCounterFollowsTheSoldiersOnTheLadder) {
-    for (const int frames : {100, 560}) {
+    for (const int frames : {200, 700}) {
         SCOPED_TRACE(frames);
-        ASSERT_EQ(PlayScript(frames, PlayFile("FlyForward.txt")).exitCode, 0);
+        ASSERT_EQ(PlayAutoplay(frames).exitCode, 0);
         const auto counts = PayloadsOf(Events(), "squadMemberAmountUpdate");
         ASSERT_FALSE(counts.empty());
         EXPECT_EQ(CounterIn(Dump()), "x " + std::to_string(counts.back().get<int>()));
@@ -81,7 +81,7 @@ TEST_F(RunnerRun, TheCounterFollowsTheSoldiersOnTheLadder) {
 }
 
 TEST_F(RunnerRun, TheReminderBlinksAfterAWaypointIsCleared) {
-    ASSERT_EQ(PlayScript(560, PlayFile("FlyForward.txt")).exitCode, 0);
+    ASSERT_EQ(PlayAutoplay(1000).exitCode, 0);
     const auto cleared = FramesOf(Events(), "waypointClear");
     ASSERT_FALSE(cleared.empty());
     const int clear = cleared.front();
@@ -89,7 +89,7 @@ TEST_F(RunnerRun, TheReminderBlinksAfterAWaypointIsCleared) {
     for (const auto& [after, shown] :
          std::vector<std::pair<int, bool>>{{-1, false}, {30, true}, {75, false}, {120, true}}) {
         SCOPED_TRACE(after);
-        ASSERT_EQ(PlayScript(clear + after, PlayFile("FlyForward.txt")).exitCode, 0);
+        ASSERT_EQ(PlayAutoplay(clear + after).exitCode, 0);
         EXPECT_EQ(ShownIn(Dump(), UI + "In Game/Move Forward Reminder"), shown);
     }
 }
@@ -125,23 +125,30 @@ TEST_F(RunnerRun, RetryPlacesTheSameLevelAndStartsItAtOnce) {
     EXPECT_THAT(ScreensIn(dump), ElementsAre("In Game"));
 }
 
-// The scene lists seven levels and leaves the first out of the shuffled passes.
+// The scene lists ten levels and leaves the first out of the shuffled passes. Each
+// level is completed with H and the next begun with the button, and the level
+// report names them as they end.
 TEST_F(RunnerRun, LevelsArePlayedInListOrderThenInShuffledPassesWithoutTheSkippedOne) {
+    const auto report = folder.Path() / "levels.jsonl";
+    ASSERT_EQ(PlayScript(80 * 19 + 30, PlayFile("NextLevelNineteenTimes.txt"), 7,
+                         "--level-report " + report.string())
+                  .exitCode,
+              0);
+    EXPECT_EQ(FramesOf(Events(), "pressNextLevelButton").size(), 19u);
     std::vector<std::string> played;
-    for (int presses = 0; presses <= 12; ++presses) {
-        ASSERT_EQ(PlayScript(10 + 80 * presses, PlayFile("NextLevelTwelveTimes.txt")).exitCode, 0);
-        const auto levels = LevelsIn(Dump());
-        ASSERT_EQ(levels.size(), 1u) << "after " << presses << " presses";
-        played.push_back(levels.front());
+    for (const auto& line : JsonLines(folder.Read("levels.jsonl"))) {
+        played.push_back(line["name"].get<std::string>());
     }
-    EXPECT_EQ(FramesOf(Events(), "pressNextLevelButton").size(), 12u);
-    EXPECT_THAT(
-        std::vector(played.begin(), played.begin() + 7),
-        ElementsAre("Level 1", "Level 2", "Level 3", "Level 4", "Level 5", "Level 6", "Level 7"));
-    EXPECT_EQ(
-        std::set(played.begin() + 7, played.end()),
-        (std::set<std::string>{"Level 2", "Level 3", "Level 4", "Level 5", "Level 6", "Level 7"}))
+    ASSERT_EQ(played.size(), 20u);
+    EXPECT_THAT(std::vector(played.begin(), played.begin() + 10),
+                ElementsAre("Level 1", "Level 2", "Level 3", "Level 4", "Level 5", "Level 6",
+                            "Level 7", "Level 8", "Level 9", "Level 10"));
+    const std::vector shuffled(played.begin() + 10, played.begin() + 19);
+    EXPECT_EQ(std::set(shuffled.begin(), shuffled.end()),
+              (std::set<std::string>{"Level 2", "Level 3", "Level 4", "Level 5", "Level 6",
+                                     "Level 7", "Level 8", "Level 9", "Level 10"}))
         << "one shuffled pass of every level but the first";
+    EXPECT_NE(played[19], "Level 1") << "and the next pass leaves it out too";
 }
 
 }  // namespace

@@ -4,29 +4,26 @@
 
 #include <gmock/gmock.h>
 
-#include <algorithm>
-
 using namespace Testing;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 namespace {
 
-const std::filesystem::path FlyForward = PlayFile("FlyForward.txt");
-
+// The pilot fetches the squad waiting beside each waypoint, holds off while it fights,
+// and flies on: the first level is won by the soldiers it picks up.
 TEST_F(RunnerRun, TheFirstLevelIsWonByTheSoldiersItPicksUp) {
-    ASSERT_EQ(PlayScript(1200, FlyForward).exitCode, 0);
+    const auto level = std::filesystem::path{SKYHOIST_ASSETS} / "levels" / "Level1.json";
+    ASSERT_EQ(PlayAutoplay(3000, 7, "--levels 1 " + OnlyLevel(level)).exitCode, 0);
     const auto log = Events();
     const auto counts = PayloadsOf(log, "squadMemberAmountUpdate");
     ASSERT_GE(counts.size(), 3u);
     EXPECT_EQ(counts[0], 1);
-    EXPECT_EQ(counts[1], 2);
-    // The enemies shoot back: a soldier falls from the ladder and the count drops.
-    EXPECT_FALSE(FramesOf(log, "squadMemberDefeated").empty());
-    EXPECT_TRUE(std::adjacent_find(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
-                    return b.template get<int>() < a.template get<int>();
-                }) != counts.end());
-    EXPECT_EQ(FramesOf(log, "enemyDefeated").size(), 3u + 4u) << "every enemy of both waypoints";
+    const auto starts = FramesOf(log, "pressStartButton");
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_GT(FramesOf(log, "squadMemberAmountUpdate")[0], starts[0])
+        << "the squad waits out of reach until the helicopter is flown to it";
+    EXPECT_EQ(FramesOf(log, "enemyDefeated").size(), 5u + 6u) << "every enemy of both waypoints";
     EXPECT_EQ(FramesOf(log, "waypointClear").size(), 2u);
     EXPECT_EQ(FramesOf(log, "moveToNextWaypoint").size(), 1u);
     EXPECT_EQ(FramesOf(log, "nextWaypointEnter").size(), 1u);
@@ -35,31 +32,6 @@ TEST_F(RunnerRun, TheFirstLevelIsWonByTheSoldiersItPicksUp) {
     EXPECT_EQ(FramesOf(log, "waypointsAllClear"), complete);
     EXPECT_THAT(FramesOf(log, "gameFail"), IsEmpty());
     EXPECT_THAT(FramesOf(log, "debugNextLevel"), IsEmpty()) << "no debug key";
-}
-
-// The other shipped levels, each played alone from its start with the same flight.
-struct ShippedLevel {
-    const char* file;
-    int frames;
-    std::size_t enemies;
-    std::size_t waypoints;
-};
-
-TEST_F(RunnerRun, EveryOtherShippedLevelIsWonByTheSameFlight) {
-    for (const ShippedLevel level :
-         {ShippedLevel{"Level2.json", 1250, 9, 3}, ShippedLevel{"Level3.json", 1000, 9, 2},
-          ShippedLevel{"Level4.json", 1000, 6, 2}, ShippedLevel{"Level5.json", 1000, 4, 2},
-          ShippedLevel{"Level6.json", 1000, 6, 2}, ShippedLevel{"Level7.json", 1400, 9, 3}}) {
-        SCOPED_TRACE(level.file);
-        const auto file = std::filesystem::path{SKYHOIST_ASSETS} / "levels" / level.file;
-        ASSERT_EQ(PlayScript(level.frames, FlyForward, 7, OnlyLevel(file)).exitCode, 0);
-        const auto log = Events();
-        EXPECT_EQ(FramesOf(log, "enemyDefeated").size(), level.enemies);
-        EXPECT_EQ(FramesOf(log, "waypointClear").size(), level.waypoints);
-        EXPECT_EQ(FramesOf(log, "gameComplete").size(), 1u);
-        EXPECT_THAT(FramesOf(log, "gameFail"), IsEmpty());
-        EXPECT_THAT(FramesOf(log, "debugNextLevel"), IsEmpty());
-    }
 }
 
 // One soldier against six human enemies, hovering where it was picked up: they shoot

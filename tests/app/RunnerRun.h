@@ -34,6 +34,14 @@ protected:
                            extraOptions);
     }
 
+    // With the autoplay pilot at the pointer.
+    RunResult PlayAutoplay(int frames, int seed = 7, const std::string& extraOptions = "") {
+        return RunSkyhoist("--headless --autoplay --seed " + std::to_string(seed) + " --frames " +
+                           std::to_string(frames) + " --event-log " +
+                           (folder.Path() / "events.jsonl").string() + " --dump " +
+                           (folder.Path() / "dump.json").string() + " " + extraOptions);
+    }
+
     std::vector<nlohmann::json> Events() const { return JsonLines(folder.Read("events.jsonl")); }
     nlohmann::json Dump() const { return nlohmann::json::parse(folder.Read("dump.json")); }
 };

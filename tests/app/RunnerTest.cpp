@@ -116,11 +116,11 @@ TEST_F(RunnerRun, EscapeReloadsTheSceneFromTheNextFrame) {
 
 // Through the pick-ups, the shots both ways and the clear of waypoint 0.
 TEST_F(RunnerRun, SameSeedAndScriptGiveTheSameRun) {
-    const auto flight = PlayFile("FlyForward.txt");
-    ASSERT_EQ(PlayScript(300, flight).exitCode, 0);
+    const auto flight = PlayFile("FetchLeft.txt");
+    ASSERT_EQ(PlayScript(800, flight).exitCode, 0);
     ASSERT_FALSE(FramesOf(Events(), "waypointClear").empty());
     const std::string first = folder.Read("events.jsonl") + folder.Read("dump.json");
-    ASSERT_EQ(PlayScript(300, flight).exitCode, 0);
+    ASSERT_EQ(PlayScript(800, flight).exitCode, 0);
     EXPECT_EQ(folder.Read("events.jsonl") + folder.Read("dump.json"), first);
 }
 
@@ -182,7 +182,7 @@ TEST_F(RunnerRun, ARouteIsPlayedThroughWithTheEnemyKey) {
     for (const auto& object : dump["objects"]) {
         soldiers += object["path"].get<std::string>().ends_with("/Squad/Soldier");
     }
-    EXPECT_EQ(soldiers, 3 + 2) << "both waypoints brought their squad members";
+    EXPECT_EQ(soldiers, 3 + 3) << "both waypoints brought their squad members";
 }
 
 }  // namespace

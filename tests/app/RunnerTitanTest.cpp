@@ -16,7 +16,7 @@ using ::testing::IsEmpty;
 
 namespace {
 
-const std::string Titan = "Game/Levels/Level 5/Route/Waypoint 1/Titan/EnemyTitan";
+const std::string Titan = "Game/Levels/Titan Level/Route/Waypoint 1/Titan/EnemyTitan";
 
 // The dump's objects by path.
 std::map<std::string, nlohmann::json> ObjectsOf(const nlohmann::json& dump) {
@@ -30,8 +30,10 @@ std::map<std::string, nlohmann::json> ObjectsOf(const nlohmann::json& dump) {
 class RunnerTitan : public RunnerRun {};
 
 TEST_F(RunnerTitan, SoldiersBulletsDefeatTheTitanWhichExplodesAndFallsAsARagdoll) {
-    const auto level = std::filesystem::path{SKYHOIST_ASSETS} / "levels" / "Level5.json";
-    ASSERT_EQ(PlayScript(1100, PlayFile("FlyForward.txt"), 7, OnlyLevel(level)).exitCode, 0);
+    ASSERT_EQ(
+        PlayScript(1100, PlayFile("FlyForward.txt"), 7, OnlyLevel(PlayFile("TitanLevel.json")))
+            .exitCode,
+        0);
     const auto log = Events();
     const auto defeats = PayloadsOf(log, "enemyDefeated");
     const auto frames = FramesOf(log, "enemyDefeated");

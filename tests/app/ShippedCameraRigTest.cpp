@@ -79,7 +79,7 @@ protected:
     Engine engine;
     TemplateLibrary library{SKYHOIST_ASSETS};
     Runner::ScriptedInput input =
-        Runner::ScriptedInput::FromFile(Testing::PlayFile("FlyForward.txt"));
+        Runner::ScriptedInput::FromFile(Testing::PlayFile("FetchLeft.txt"));
 };
 
 TEST_F(ShippedCameraRigTest, TheHelicopterLadderSoldiersAndEnemyGroupStayInThePicture) {
@@ -89,7 +89,7 @@ TEST_F(ShippedCameraRigTest, TheHelicopterLadderSoldiersAndEnemyGroupStayInThePi
         if (HasFailure()) {
             return;
         }
-        if (frame == 200) {  // hovering at the first waypoint, before the drag
+        if (frame == 200) {  // hovering beside the first waypoint with the squad aboard
             std::vector<Skyhoist::EnemyUnit*> enemies;
             GetScene().FindAll(enemies);
             ASSERT_FALSE(enemies.empty());
