@@ -94,12 +94,13 @@ AutoPilot::Intent AutoPilot::Menu(Platform::Vec2 button) {
     }
     _buttonSeenFrame = -1;
     _unreachable.clear();
+    _hoverSince = _frame;
     ++_levelsStarted;
     return {.kind = Intent::Kind::Tap, .at = button};
 }
 
-// Flies over the nearest soldier waiting and stops there until they are aboard.
-// One the limits keep out of the ladder's reach is given up on.
+// Flies over the nearest soldier waiting and stops there until they are aboard,
+// or as near as the limits let it.
 AutoPilot::Intent AutoPilot::Fetch(const PilotView& view) {
     if (!view.waitingSoldier) {
         return {};
@@ -109,15 +110,14 @@ AutoPilot::Intent AutoPilot::Fetch(const PilotView& view) {
     if (!direction || FlatDistance(view.helicopter, soldier) <= OverSoldier) {
         return Hover(soldier);
     }
-    if (Blocked(view)) {
-        _unreachable.push_back(soldier);
-        return {};
+    if (Blocked(view)) {  // held off by the limits: wait there as over them
+        return Hover(soldier);
     }
     return {.kind = Intent::Kind::Steer, .direction = *direction};
 }
 
-// Waits over a soldier for them to come aboard; one who does not in a few
-// seconds cannot be reached and is given up on.
+// Waits over a soldier, or as near as it gets, for them to come aboard; one
+// who does not in a few seconds cannot be reached and is given up on.
 AutoPilot::Intent AutoPilot::Hover(Platform::Vec3 soldier) {
     if (FlatDistance(soldier, _hoverOver) > 0.5f) {
         _hoverOver = soldier;

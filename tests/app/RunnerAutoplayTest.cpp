@@ -122,7 +122,7 @@ TEST_F(RunnerAutoplay, TheMixedPilotGoesThroughRetry) {
     if (Sanitized) {
         GTEST_SKIP() << "four levels are checked in the optimised build";
     }
-    ASSERT_EQ(Autoplay(4, "--pilot mixed", 5).exitCode, 0);
+    ASSERT_EQ(Autoplay(4, "--pilot mixed", 13).exitCode, 0);
     const auto report = Report();
     ASSERT_THAT(report, SizeIs(4));
     EXPECT_EQ(report[2]["result"], "fail");
