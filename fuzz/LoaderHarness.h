@@ -1,17 +1,24 @@
 #pragma once
 
 // Shared by the loader's fuzz target and the test that replays its corpus: a temporary
-// assets folder with a few fixed templates that fuzzed data may place or refer to, and
-// components with every kind of field to set.
+// assets folder with a few fixed files and the game's shipped templates, which fuzzed data
+// may place or refer to, and components with every kind of field to set.
 
+#include "fuzz/FrameDrawCheck.h"
+#include "fuzz/HarnessInput.h"
+#include "fuzz/LoaderHarnessFiles.h"
 #include "platform/animation/FloatCurve.h"
 #include "platform/data/TemplateLibrary.h"
+#include "platform/diagnostics/DebugLog.h"
 #include "platform/fields/ComponentType.h"
+#include "platform/maths/Random.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/Scene.h"
 
 #include <unistd.h>
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -102,33 +109,34 @@ protected:
     void OnUpdate() override { anchor.Get()->channel += 1; }
 };
 
-inline constexpr std::string_view FuzzLayersFile = R"({"30": "FuzzLadder", "31": "FuzzRungs"})";
+// What one input came to.
+struct LoaderOutcome {
+    bool loaded = false;
+    std::string refusal;  // the DataError's message when it did not load
+    std::string fault;    // the first broken promise; empty when there is none
+};
 
-inline constexpr std::string_view FuzzUnitFile = R"({
-  "name": "Unit", "tag": "Soldier", "layer": "FuzzLadder",
-  "components": [{"type": "FuzzBeacon", "channel": 2}],
-  "children": [{"name": "Gun", "position": [0, 1, 0], "components": [
-    {"type": "FuzzProbe", "target": {"object": ""}, "beacon": {"object": ""},
-     "beacons": [{"object": ""}, null], "count": 1},
-    {"type": "FuzzTether", "anchor": {"object": ""}}]}]
-})";
-
-inline constexpr std::string_view FuzzSquadFile = R"({
-  "name": "Squad", "components": [{"type": "FuzzBeacon"}],
-  "children": [
-    {"template": "unit.json", "name": "First"},
-    {"template": "unit.json", "name": "Second",
-     "overrides": {"Gun": {"FuzzProbe": {"speed": 3, "anchor": {"object": "First"}}}}},
-    {"name": "Spawner", "components": [{"type": "FuzzProbe",
-      "spawn": {"template": "unit.json"}, "target": {"object": "Second/Gun"}}]}]
-})";
-
-// Loads data as a level file next to the fixed templates; if it loads, copies it into a
-// fresh engine and runs two frames. Bad data ends in DataError, which is caught; anything
-// else escapes.
+// Loads data as a level file next to the fixed files; if it loads, copies it into a
+// fresh engine, plays a few frames of input into it (HarnessInput) and builds what the
+// window would draw. Bad data ends in DataError, which is caught and must be one line;
+// anything else escapes.
 class LoaderHarness {
 public:
-    LoaderHarness() {
+    // The long frame is as long as the engine allows, sped up to two thirds of a second:
+    // it reaches the first spawns and cooldowns without running dozens of frames, and
+    // keeps the physics steps of a level full of ragdolls to about eighty.
+    static constexpr float FrameSeconds = 1.0f / 60.0f;
+    static constexpr float LongFrameSeconds = Platform::EngineSettings{}.maximumDeltaTime;
+    static constexpr float LongFrameTimeScale = 2.0f;
+    static constexpr std::uint32_t RandomSeed = 1;
+
+    // The shipped folders copied beside the fixed files, so a level may place the game's
+    // own templates (a soldier, the helicopter, a turret, a whole level) and change them
+    // with overrides. The scene stays out: it would load every level each time.
+    static constexpr std::array<const char*, 8> ShippedFolders{
+        "buildings", "characters", "enemies", "helicopter", "levels", "materials", "squad", "ui"};
+
+    explicit LoaderHarness(const std::filesystem::path& shippedAssets) {
         static const bool registered = [] {
             auto& registry = Platform::ComponentRegistry::Instance();
             registry.Register<FuzzBeacon>("FuzzBeacon");
@@ -141,9 +149,17 @@ public:
         _folder = std::filesystem::temp_directory_path() /
                   ("skyhoist-fuzz-" + std::to_string(::getpid()) + "-" + std::to_string(made++));
         std::filesystem::create_directories(_folder / "assets");
+        for (const char* shipped : ShippedFolders) {
+            std::filesystem::copy(shippedAssets / shipped, _folder / "assets" / shipped,
+                                  std::filesystem::copy_options::recursive);
+        }
         Write("layers.json", FuzzLayersFile);
         Write("unit.json", FuzzUnitFile);
         Write("squad.json", FuzzSquadFile);
+        Write("bullet.json", FuzzBulletFile);
+        Write("rung.json", FuzzRungFile);
+        Write("sprite.png", FuzzSpriteFile);
+        Write("huge.png", FuzzHugeSpriteFile);
     }
     ~LoaderHarness() {
         std::error_code ignored;
@@ -152,30 +168,69 @@ public:
     LoaderHarness(const LoaderHarness&) = delete;
     LoaderHarness& operator=(const LoaderHarness&) = delete;
 
-    // Whether the data loaded. Lines "----" cut the input into the level, then clip.json and
-    // material.json beside it, so one input can carry a level, a clip it plays and a
-    // material it draws with.
-    bool Run(std::string_view data) {
+    // Lines "----" cut the input into the level, then clip.json and material.json beside
+    // it, so one input can carry a level, a clip it plays and a material it draws with.
+    LoaderOutcome Run(std::string_view data) {
         const auto [levelText, files] = CutAtMark(data);
         const auto [clip, material] = CutAtMark(files);
         Write("clip.json", clip);
         Write("material.json", material);
         Write("level.json", levelText);
+        // The same input plays the same way every time, and its log stays out of the
+        // fuzzer's output.
+        Platform::Random::Seed(RandomSeed);
+        const Platform::DebugLog::Capture log;
         Platform::TemplatePtr level;
         try {
             Platform::TemplateLibrary library{_folder / "assets"};
             level = library.Load("level.json");
-        } catch (const Platform::DataError&) {
-            return false;
+        } catch (const Platform::DataError& error) {
+            return {false, error.what(), RefusalFault(error.what(), data.size())};
         }
-        Platform::Engine engine;
-        engine.GetScene().Instantiate(*level);
-        engine.RunFrame(1.0f / 60.0f);
-        engine.RunFrame(1.0f / 60.0f);
-        return true;
+        return {true, {}, Play(*level)};
     }
 
 private:
+    // Plays the harness's input into a copy of the level, one short frame a step but for
+    // a long one, and checks what the window would draw after the long frame (the
+    // busiest) and after the reloaded scene's first.
+    std::string Play(const Platform::ObjectTemplate& level) {
+        HarnessInput input{FrameDrawCheck::Screen};
+        Platform::Engine engine;
+        engine.SetScreenSize(FrameDrawCheck::Screen);
+        engine.SetInputSource(&input);
+        engine.SetSceneLoader(
+            [&level](Platform::Scene& scene, const std::string&) { scene.Instantiate(level); });
+        engine.GetScene().Instantiate(level);
+        for (std::int64_t frame = 1; frame <= HarnessInput::LastFrame + 1; ++frame) {
+            const bool isLong = frame == HarnessInput::LongFrame;
+            engine.SetTimeScale(isLong ? LongFrameTimeScale : 1.0f);
+            engine.RunFrame(isLong ? LongFrameSeconds : FrameSeconds);
+            if (isLong) {
+                if (std::string fault = _draws.Check(engine.GetScene()); !fault.empty()) {
+                    return fault;
+                }
+            }
+        }
+        return _draws.Check(engine.GetScene());
+    }
+
+    static std::string RefusalFault(std::string_view message, std::size_t inputSize) {
+        if (message.empty()) {
+            return "the refusal says nothing";
+        }
+        for (const char c : message) {
+            if (static_cast<unsigned char>(c) < 0x20) {
+                return "the refusal holds a control character or more than one line";
+            }
+        }
+        // It names the files and objects the input wrote; far past that it repeats itself.
+        if (message.size() > 4 * inputSize + 4096) {
+            return "the refusal is " + std::to_string(message.size()) + " bytes long";
+        }
+        return {};
+    }
+
     static std::pair<std::string_view, std::string_view> CutAtMark(std::string_view data) {
         constexpr std::string_view Mark = "\n----\n";
         const auto mark = data.find(Mark);
@@ -191,6 +246,7 @@ private:
     }
 
     std::filesystem::path _folder;
+    FrameDrawCheck _draws;
 };
 
 }  // namespace Testing

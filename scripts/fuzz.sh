@@ -6,6 +6,7 @@
 # the input script parser, fuzz/fuzz_input_script.cpp. Builds the target with the game's
 # sources into build-fuzz/, runs it for SECONDS (default 60) in JOBS processes (default 1)
 # over fuzz/corpus/<target>/, then merges what it found back into that corpus, minimised.
+# SKYHOIST_BUILD_JOBS (default 2) is how many compilers the build runs at once.
 # Inputs that crash land in build-fuzz/crashes/; replay one with
 #   build-fuzz/fuzz_<target> build-fuzz/crashes/<file>
 # Installs what it needs (clang and libFuzzer) through scripts/setup.sh.
@@ -19,7 +20,7 @@ fi
 seconds=${1:-60}
 jobs=${2:-1}
 case $target in
-  loader) dict="$root/fuzz/loader.dict" max_len=4096 ;;
+  loader) dict="$root/fuzz/loader.dict" max_len=8192 ;;  # a character piece runs to 5 KB
   input) dict="$root/fuzz/input.dict" max_len=8192 ;;
   *)
     echo "fuzz: unknown target '$target'; expected loader or input" >&2
@@ -33,9 +34,11 @@ binary="fuzz_$target"
 "$root/scripts/setup.sh" --fuzz
 mkdir -p "$build/crashes" "$build/found-$target"
 
-# Object files of the listed folders, one per line, for the ninja file below.
+# Object files of the listed folders, one per line, for the ninja file below. The window
+# back end (SDL and GL) stays out: no target here opens a window.
 objects_of() {
-  (cd "$root" && find "$@" -name '*.cpp' ! -name 'fuzz_*.cpp' ! -path app/main.cpp | sort)
+  (cd "$root" && find "$@" -name '*.cpp' ! -name 'fuzz_*.cpp' ! -path app/main.cpp \
+    ! -path 'platform/window/*' | sort)
 }
 
 # A ninja file, so only what changed is rebuilt. Each target links its own fuzz_*.cpp
@@ -67,7 +70,7 @@ flags+=" -I$root $(pkg-config --cflags stb) -isystem /usr/include/bullet"
   echo "build fuzz_loader: link ${game[*]} obj/fuzz/fuzz_loader.o"
   echo "build fuzz_input: link ${game[*]} ${runner[*]} obj/fuzz/fuzz_input_script.o"
 } > "$build/build.ninja"
-ninja -C "$build" "$binary"
+ninja -C "$build" -j "${SKYHOIST_BUILD_JOBS:-2}" "$binary"  # the machine is shared
 
 export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -32,6 +32,20 @@ constexpr float ShadowFadeHeight = 25.0f;
 
 Vec3 Translation(const Mat4& matrix) { return Vec3{matrix[3]}; }
 
+// Scales that multiply past float range down a deep hierarchy leave finite local
+// poses but a world matrix that is not finite; the window is never handed one, so
+// whatever stands under it is not drawn.
+bool IsFinite(const Mat4& m) {
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 4; ++row) {
+            if (!std::isfinite(m[column][row])) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // Half the width of the world box around a unit cube under `model`, along
 // world axis `axis`.
 float HalfExtent(const Mat4& model, int axis) {
@@ -116,6 +130,9 @@ void DrawListBuilder::AddMesh(const SceneObject& object, const MeshRenderer& ren
         base.model = glm::scale(object.GetTransform().GetLocalToWorldMatrix(), pick.scale);
         shadowBox = base.model;
     }
+    if (!IsFinite(base.model)) {
+        return;
+    }
     // An empty slot draws nothing; the shadow is cast once, by the first opaque draw.
     bool shadowed = !shadowBox || filter->Shape() == MeshShape::Plane;
     const auto& materials = renderer.Materials();
@@ -144,8 +161,8 @@ void DrawListBuilder::AddFrameDraws(const Scene& scene, DrawList& list) {
     }
     for (const FrameMeshDraw& item : draws->Items()) {
         const auto sub = item.mesh->GetSubMesh(item.subMesh);
-        if (!sub) {
-            continue;  // the mesh has changed since it was asked for
+        if (!sub || !IsFinite(item.matrix)) {
+            continue;  // the mesh has changed since it was asked for, or its place is lost
         }
         MeshDraw draw;
         draw.mesh = _meshes.IdFor(item.mesh);
@@ -167,6 +184,9 @@ bool DrawListBuilder::Push(MeshDraw draw, const Material& material, DrawList& li
 // Objects standing on or above the ground get a disc as wide as their box;
 // anything reaching below it (the ground itself, a buried prop) gets none.
 void DrawListBuilder::AddShadow(const Mat4& box, DrawList& list) const {
+    if (!IsFinite(box)) {
+        return;  // a finite mesh whose size takes it past float range
+    }
     const Vec3 centre = Translation(box);
     const float bottom = centre.y - HalfExtent(box, 1);
     const float radius = std::max(HalfExtent(box, 0), HalfExtent(box, 2));
@@ -195,16 +215,23 @@ Color DrawListBuilder::ShapeColor(const SceneObject& object, const MaterialPtr& 
 
 void DrawListBuilder::AddLine(const SceneObject& object, const LineShape& line, DrawList& list) {
     const Transform& transform = object.GetTransform();
-    list.lines.push_back({transform.TransformPoint(line.Start()),
-                          transform.TransformPoint(line.End()), line.Thickness(),
-                          ShapeColor(object, line.GetMaterial())});
+    const Vec3 start = transform.TransformPoint(line.Start());
+    const Vec3 end = transform.TransformPoint(line.End());
+    if (IsFinite(start) && IsFinite(end)) {
+        list.lines.push_back(
+            {start, end, line.Thickness(), ShapeColor(object, line.GetMaterial())});
+    }
 }
 
 void DrawListBuilder::AddRing(const SceneObject& object, const RingShape& ring, DrawList& list) {
     const Transform& transform = object.GetTransform();
-    list.rings.push_back({transform.GetPosition(), transform.TransformDirection({1.0f, 0.0f, 0.0f}),
-                          transform.TransformDirection({0.0f, 0.0f, 1.0f}), ring.Radius(),
-                          ring.Thickness(), ShapeColor(object, ring.GetMaterial())});
+    const Vec3 centre = transform.GetPosition();
+    const Vec3 across = transform.TransformDirection({1.0f, 0.0f, 0.0f});
+    const Vec3 along = transform.TransformDirection({0.0f, 0.0f, 1.0f});
+    if (IsFinite(centre) && IsFinite(across) && IsFinite(along)) {
+        list.rings.push_back({centre, across, along, ring.Radius(), ring.Thickness(),
+                              ShapeColor(object, ring.GetMaterial())});
+    }
 }
 
 // The designers' shapes: a box's twelve edges as lines, a sphere as the unit
@@ -240,6 +267,9 @@ void DrawListBuilder::AddDebugShapes(DrawList& list) {
 
 void DrawListBuilder::AddParticles(const ParticleSystem& system, DrawList& list) {
     for (const Particle& particle : system.Particles()) {
+        if (!IsFinite(particle.position) || !std::isfinite(particle.size)) {
+            continue;  // flown from an emitter whose place is lost
+        }
         const ParticleColor& c = particle.color;
         list.particles.push_back({particle.position, particle.size, Color{c.r, c.g, c.b, c.a}});
     }
@@ -248,6 +278,9 @@ void DrawListBuilder::AddParticles(const ParticleSystem& system, DrawList& list)
 void DrawListBuilder::SetCamera(const Camera& camera, Vec2 screenSize, DrawList& list) {
     const Transform& transform = camera.GetTransform();
     const Vec3 position = transform.GetPosition() + camera.ShakeOffset();
+    if (!IsFinite(position) || !IsFinite(transform.GetRotation())) {
+        return;  // a camera whose place is lost sees nothing
+    }
     // The camera looks down its +z; GL's view space looks down -z.
     const Mat4 flip = glm::scale(Mat4{1.0f}, Vec3{1.0f, 1.0f, -1.0f});
     const Mat4 turn = glm::mat4_cast(glm::conjugate(transform.GetRotation()));

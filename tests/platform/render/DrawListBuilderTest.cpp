@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -286,6 +288,65 @@ TEST_F(DrawListBuilderTest, MeshesDrawnForOneFrameShowInThatFrameOnly) {
     RunFrame();
     EXPECT_TRUE(draws.Items().empty()) << "a new frame forgets the last one's draws";
     EXPECT_EQ(Build().opaque.size(), 1u);
+}
+
+// Ten scales of 10000 pass every per-object check but multiply past float range, so
+// what stands under them has no finite place in the world.
+std::string UnderOverflowingScales(const std::string& object) {
+    std::string text = object;
+    for (int i = 0; i < 10; ++i) {
+        text = R"({"name": "Huge", "scale": [10000, 10000, 10000], "children": [)" + text + "]}";
+    }
+    return text;
+}
+
+bool Finite(const Platform::Mat4& m) {
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 4; ++row) {
+            if (!std::isfinite(m[column][row])) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Such objects reached the window with matrices and points that were not finite. They
+// are left out; everything else draws as before.
+TEST_F(DrawListBuilderTest, WhatHasNoFinitePlaceIsLeftOutOfTheList) {
+    Platform::SceneObject& stage = Load({
+        UnderOverflowingScales(R"({"name": "Lost", "children": [)" + Mesh("Crate", "") + ", " +
+                               Mesh("Pane", "", "Glass") +
+                               R"(, {"name": "Marks", "components": [{"type": "LineShape"},
+                                  {"type": "RingShape"}, {"type": "ParticleSystem",
+                                  "_rateOverTime": 0, "_burstCount": 3}]}]})"),
+        Mesh("Kept", R"(, "position": [0, 2, 0])"),
+        UnderOverflowingScales(R"({"name": "Lost Eye", "tag": "MainCamera",
+                                   "components": [{"type": "Camera"}]})"),
+    });
+    RunFrame();
+    const Platform::MeshPtr mesh =
+        Find(stage, "Kept").GetComponent<Platform::MeshFilter>()->SharedMesh();
+    Platform::Mat4 lost{1.0f};
+    lost[0][0] = std::numeric_limits<float>::infinity();
+    Platform::FrameDraws::Of(scene).DrawMesh(mesh, lost,
+                                             library->LoadMaterial("materials/Solid.json"));
+
+    Build();
+    ASSERT_EQ(list.opaque.size(), 1u);
+    EXPECT_EQ(Vec3{list.opaque[0].model[3]}, (Vec3{0.0f, 2.0f, 0.0f}));
+    EXPECT_TRUE(list.translucent.empty());
+    EXPECT_EQ(list.shadows.size(), 1u) << "the kept crate's";
+    EXPECT_TRUE(list.lines.empty());
+    EXPECT_TRUE(list.rings.empty());
+    EXPECT_TRUE(list.particles.empty());
+    EXPECT_TRUE(list.camera.hasCamera);
+
+    // A main camera with no finite place sees nothing, rather than a view of NaN.
+    Find(stage, "Eye").GetComponent<Platform::Camera>()->SetEnabled(false);
+    Build();
+    EXPECT_FALSE(list.camera.hasCamera);
+    EXPECT_TRUE(Finite(list.camera.view) && Finite(list.camera.projection));
 }
 
 TEST_F(DrawListBuilderTest, ShapesTakeTheirOwnMaterialOrTheirMeshesColour) {
