@@ -125,7 +125,15 @@ void PairAgain(WorldState& state, btTypedConstraint& released) {
     }
 }
 
+// A joint that takes hold of bodies, or lets go of them, sets them moving; they fall
+// asleep again once they are still.
+void WakeBoth(btTypedConstraint& constraint) {
+    constraint.getRigidBodyA().activate(true);
+    constraint.getRigidBodyB().activate(true);
+}
+
 void Release(WorldState& state, std::unique_ptr<btTypedConstraint>& constraint) {
+    WakeBoth(*constraint);
     state.world.removeConstraint(constraint.get());
     PairAgain(state, *constraint);
     constraint.reset();
@@ -174,11 +182,7 @@ void PhysicsWorld::BuildPendingJoints() {
         const auto [frameA, frameB] = FramesOf(*constraint, joint->GetKind());
         joint->State().pivotInA = frameA.getOrigin();
         joint->State().pivotInB = frameB.getOrigin();
-        for (btRigidBody* body : {a, b}) {
-            if (body && !body->isStaticOrKinematicObject()) {
-                body->setActivationState(DISABLE_DEACTIVATION);
-            }
-        }
+        WakeBoth(*constraint);
         _state->world.addConstraint(constraint.get(), true);
     }
 }

@@ -17,6 +17,19 @@
 namespace Platform {
 namespace {
 
+// Bodies asleep on a joint to a body that moves must wake: the world wakes what a
+// moving body touches, but not what hangs from it.
+void WakeJointPartners(btRigidBody& body) {
+    for (int i = 0; i < body.getNumConstraintRefs(); ++i) {
+        btTypedConstraint& joint = *body.getConstraintRef(i);
+        btRigidBody& other =
+            &joint.getRigidBodyA() == &body ? joint.getRigidBodyB() : joint.getRigidBodyA();
+        if (!other.isActive() && joint.isEnabled()) {
+            other.activate(true);
+        }
+    }
+}
+
 // Kinematic bodies stay at their old pose through the step and carry the
 // velocity of their move, so what hangs from them does not trail behind.
 void SetKinematicVelocities(btDynamicsWorld* world, btScalar step) {
@@ -32,6 +45,9 @@ void SetKinematicVelocities(btDynamicsWorld* world, btScalar step) {
                                            angular);
         b.body->setLinearVelocity(linear);
         b.body->setAngularVelocity(angular);
+        if (!linear.isZero() || !angular.isZero()) {
+            WakeJointPartners(*b.body);
+        }
     }
 }
 
@@ -93,6 +109,8 @@ WorldState::WorldState() {
     world.getSolverInfo().m_numIterations = 20;
     world.getSolverInfo().m_erp = 0.5f;
     world.setInternalTickCallback(SetKinematicVelocities, this, true);
+    // Sleeping bodies keep their bounds; whatever moves one wakes it and updates them.
+    world.setForceUpdateAllAabbs(false);
     probe.setCollisionShape(&probeSphere);
 }
 
@@ -148,7 +166,10 @@ void PhysicsWorld::SyncAfterStep() {
     CloseJointPivots(*_state);
     for (RigidBody* body : _state->bodies) {
         BodyState& b = *body->State();
-        if (!std::exchange(b.hasTarget, false) && (!body->IsDynamic() || !b.body->isActive())) {
+        // Asleep, nothing moved it. A body the world has dropped from the simulation
+        // (it does so when a pose blows up) is still read, to be put back.
+        if (!std::exchange(b.hasTarget, false) &&
+            (!body->IsDynamic() || b.body->getActivationState() == ISLAND_SLEEPING)) {
             continue;
         }
         // Read once: turning the basis back into a rotation is the dearest part.
@@ -187,6 +208,7 @@ bool PhysicsWorld::HoldIfNonFinite(RigidBody& body, Vec3 position, Quat rotation
     b.body->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
     b.body->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
     b.body->clearForces();
+    b.body->forceActivationState(ACTIVE_TAG);
     _state->world.updateSingleAabb(b.body.get());
     return true;
 }
@@ -215,6 +237,7 @@ void PhysicsWorld::SyncBody(RigidBody& body) {
         Place(*b.body, WorldPose(transform));
         _state->world.updateSingleAabb(b.body.get());
         b.body->activate(true);
+        WakeJointPartners(*b.body);
         b.syncedPosition = position;
         b.syncedRotation = rotation;
     }
@@ -330,7 +353,9 @@ void PhysicsWorld::RebuildBody(RigidBody& body) {
             (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
         rigid.setActivationState(DISABLE_DEACTIVATION);
     } else if (rigid.getActivationState() == DISABLE_DEACTIVATION) {
-        rigid.forceActivationState(ACTIVE_TAG);  // was kinematic; joints set it again
+        rigid.forceActivationState(ACTIVE_TAG);  // was kinematic
+    } else {
+        rigid.activate(true);  // a new shape or mass may not rest where the old one did
     }
     rigid.setCollisionFlags(flags);
     rigid.setDamping(body._drag, body._angularDrag);

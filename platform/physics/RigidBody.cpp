@@ -85,6 +85,10 @@ Vec3 RigidBody::Velocity() const {
     return _state->body ? ToVec3(_state->body->getLinearVelocity()) : Vec3{0.0f};
 }
 
+bool RigidBody::IsSleeping() const {
+    return _state->body && _state->body->getActivationState() == ISLAND_SLEEPING;
+}
+
 Vec3 RigidBody::AngularVelocity() const {
     return _state->body ? ToVec3(_state->body->getAngularVelocity()) : Vec3{0.0f};
 }

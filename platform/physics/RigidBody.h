@@ -37,6 +37,9 @@ public:
     // As the world reports it; a kinematic body's is its last step's motion.
     Vec3 Velocity() const;
     Vec3 AngularVelocity() const;
+    // A body that has been still for a while sleeps, out of the simulation, until
+    // something touches it, pushes it or moves what it hangs from.
+    bool IsSleeping() const;
     void SetVelocity(Vec3 velocity);
     // Changes the velocity by impulse / mass.
     void AddImpulse(Vec3 impulse);

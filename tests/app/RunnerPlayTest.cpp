@@ -23,7 +23,7 @@ TEST_F(RunnerRun, TheFirstLevelIsWonByTheSoldiersItPicksUp) {
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_GT(FramesOf(log, "squadMemberAmountUpdate")[0], starts[0])
         << "the squad waits out of reach until the helicopter is flown to it";
-    EXPECT_EQ(FramesOf(log, "enemyDefeated").size(), 5u + 6u) << "every enemy of both waypoints";
+    EXPECT_EQ(FramesOf(log, "enemyDefeated").size(), 5u + 7u) << "every enemy of both waypoints";
     EXPECT_EQ(FramesOf(log, "waypointClear").size(), 2u);
     EXPECT_EQ(FramesOf(log, "moveToNextWaypoint").size(), 1u);
     EXPECT_EQ(FramesOf(log, "nextWaypointEnter").size(), 1u);
@@ -47,6 +47,27 @@ TEST_F(RunnerRun, LosingTheLastSoldierWithNobodyLeftToPickUpFailsTheLevel) {
     EXPECT_THAT(FramesOf(log, "squadMembersAllDefeated"), ElementsAre(defeated[0]));
     EXPECT_THAT(FramesOf(log, "gameFail"), ElementsAre(defeated[0]));
     EXPECT_THAT(FramesOf(log, "gameComplete"), IsEmpty());
+}
+
+// The ground holds what falls on it: the enemies the squad brings down lie where
+// they fell, rather than dropping through the floor for the rest of the level.
+TEST_F(RunnerRun, DefeatedEnemiesLieOnTheGround) {
+    const auto level = std::filesystem::path{SKYHOIST_ASSETS} / "levels" / "Level1.json";
+    ASSERT_EQ(PlayAutoplay(1000, 7, OnlyLevel(level)).exitCode, 0);
+    ASSERT_EQ(FramesOf(Events(), "waypointClear").size(), 1u);
+    const nlohmann::json dump = Dump();
+    int lying = 0;
+    for (const auto& object : dump["objects"]) {
+        const std::string path = object["path"];
+        if (path.find("/Enemies/") == std::string::npos || !path.ends_with("Ragdoll/Pelvis") ||
+            !object["activeInHierarchy"]) {
+            continue;
+        }
+        ++lying;
+        EXPECT_GT(object["position"][1].get<float>(), 0.0f) << path;
+        EXPECT_LT(object["position"][1].get<float>(), 0.5f) << path;
+    }
+    EXPECT_EQ(lying, 5) << "the first waypoint's enemies";
 }
 
 }  // namespace

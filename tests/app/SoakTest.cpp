@@ -35,12 +35,14 @@ TEST_F(RunnerRun, TheShortSoakPlaysLevelAfterLevelWithoutGrowing) {
     EXPECT_THAT(results, Contains("complete"));
     if (Levels >= 10) {
         EXPECT_THAT(results, Contains("fail")) << "the careless levels lead through retry";
-        // Once every level has been played, what the process held at its peak
-        // then is all it should ever need.
-        std::set<std::string> seen;
+        // Once every level has been won, played to its end, what the process held
+        // at its peak then is all it should ever need. A lost level can end early,
+        // before its busiest fight.
+        std::set<std::string> won;
         std::size_t allSeen = 0;
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (seen.insert(lines[i]["name"].get<std::string>()).second) {
+            if (results[i] == "complete" &&
+                won.insert(lines[i]["name"].get<std::string>()).second) {
                 allSeen = i;
             }
         }
