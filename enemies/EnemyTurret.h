@@ -30,7 +30,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    void OnUpdate();
+    void OnUpdate() override;
 
     static void DeclareFields(Platform::FieldDeclarations<EnemyTurret>& fields);
 
