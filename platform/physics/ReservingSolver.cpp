@@ -3,12 +3,21 @@
 namespace Platform {
 namespace {
 
-// Guesses of what a batch will need, made before Bullet counts it: our hinge, cone-twist
-// and fixed joints give up to six rows each, and a contact manifold holds up to four
-// points, each with up to two friction rows.
+// What a batch will need, made before Bullet counts it: our hinge, cone-twist and fixed
+// joints give up to six rows each, and each contact point up to two friction rows. The
+// points themselves are counted: a manifold can hold four, but a pile of resting ragdolls
+// holds one or two a manifold, and room for four had a heavy fight reserve tens of
+// megabytes.
 constexpr int RowsPerJoint = 6;
-constexpr int PointsPerManifold = 4;
 constexpr int FrictionRowsPerPoint = 2;
+
+int ContactPointsOf(btPersistentManifold** manifolds, int count) {
+    int points = 0;
+    for (int i = 0; i < count; ++i) {
+        points += manifolds[i]->getNumContacts();
+    }
+    return points;
+}
 
 // Room for twice `need` whenever less than `need` is left, so the array is resized
 // seldom and never by a few entries at a time.
@@ -35,7 +44,7 @@ btScalar ReservingSolver::solveGroup(btCollisionObject** bodies, int numBodies,
                                      btTypedConstraint** constraints, int numConstraints,
                                      const btContactSolverInfo& info, btIDebugDraw* debugDrawer,
                                      btDispatcher* dispatcher) {
-    KeepRoom(numBodies, numManifolds, numConstraints);
+    KeepRoom(numBodies, ContactPointsOf(manifolds, numManifolds), numConstraints);
     return btSequentialImpulseConstraintSolver::solveGroup(
         bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer,
         dispatcher);
@@ -48,9 +57,8 @@ btScalar ReservingSolver::solveGroupCacheFriendlyFinish(btCollisionObject** bodi
                                                                               info);
 }
 
-void ReservingSolver::KeepRoom(int bodies, int manifolds, int constraints) {
+void ReservingSolver::KeepRoom(int bodies, int points, int constraints) {
     const int jointRows = RowsPerJoint * constraints;
-    const int points = PointsPerManifold * manifolds;
     // The batch's bodies and the fixed body; kinematic bodies met on the way come on top.
     Reserve(m_tmpSolverBodyPool, bodies + 1);
     Reserve(m_tmpConstraintSizesPool, constraints);

@@ -24,7 +24,7 @@ protected:
                                            const btContactSolverInfo& info) override;
 
 private:
-    void KeepRoom(int bodies, int manifolds, int constraints);
+    void KeepRoom(int bodies, int contactPoints, int constraints);
     void KeepRoomForWhatWasUsed();
 };
 
