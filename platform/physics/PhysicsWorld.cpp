@@ -109,8 +109,6 @@ WorldState::WorldState() {
     world.getSolverInfo().m_numIterations = 20;
     world.getSolverInfo().m_erp = 0.5f;
     world.setInternalTickCallback(SetKinematicVelocities, this, true);
-    // Sleeping bodies keep their bounds; whatever moves one wakes it and updates them.
-    world.setForceUpdateAllAabbs(false);
     probe.setCollisionShape(&probeSphere);
 }
 

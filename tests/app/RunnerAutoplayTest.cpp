@@ -83,7 +83,7 @@ TEST_F(RunnerAutoplay, ThePilotWinsEveryShippedLevelInOrderThroughTheMenus) {
     ASSERT_GE(levels.size(), 10u);
     // A seed with which the pilot wins every level at the first try; with most seeds it
     // loses one or two on the way (the level rates show how often).
-    constexpr int CleanSweepSeed = 2;
+    constexpr int CleanSweepSeed = 3;
     ASSERT_EQ(Autoplay(static_cast<int>(levels.size()), "", CleanSweepSeed).exitCode, 0);
     const auto report = Report();
     std::vector<std::string> names;
@@ -125,7 +125,7 @@ TEST_F(RunnerAutoplay, TheMixedPilotGoesThroughRetry) {
     if (Sanitized) {
         GTEST_SKIP() << "four levels are checked in the optimised build";
     }
-    ASSERT_EQ(Autoplay(4, "--pilot mixed", 17).exitCode, 0);
+    ASSERT_EQ(Autoplay(4, "--pilot mixed", 7).exitCode, 0);
     const auto report = Report();
     ASSERT_THAT(report, SizeIs(4));
     EXPECT_EQ(report[2]["result"], "fail");
