@@ -39,15 +39,15 @@ TEST_F(RunnerRun, TheShortSoakPlaysLevelAfterLevelWithoutGrowing) {
         // at its peak then is all it should ever need. A lost level can end early,
         // before its busiest fight.
         std::set<std::string> won;
-        std::size_t allSeen = 0;
+        std::size_t allWon = 0;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             if (results[i] == "complete" &&
                 won.insert(lines[i]["name"].get<std::string>()).second) {
-                allSeen = i;
+                allWon = i;
             }
         }
-        ASSERT_LT(allSeen + 10, lines.size()) << "too few levels after the last new one";
-        const double afterAll = lines[allSeen]["peakMemoryKB"].get<double>();
+        ASSERT_LT(allWon + 10, lines.size()) << "too few levels after the last first win";
+        const double afterAll = lines[allWon]["peakMemoryKB"].get<double>();
         const double atEnd = lines.back()["peakMemoryKB"].get<double>();
         EXPECT_LE(atEnd, afterAll * 1.05) << "peak memory grew from " << afterAll << " kB";
     }
