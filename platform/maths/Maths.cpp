@@ -9,8 +9,6 @@ namespace {
 constexpr float RelativeTolerance = 1e-6f;
 constexpr float AbsoluteTolerance = 1e-6f;
 constexpr float MinSmoothTime = 0.0001f;
-// Below this |from + to| the two directions count as opposite.
-constexpr float OppositeTolerance = 1e-6f;
 // Beyond this |sin(pitch)| yaw and roll can no longer be told apart.
 constexpr float GimbalLockSine = 0.999999f;
 
@@ -138,21 +136,9 @@ Quat AngleAxis(float degrees, Vec3 axis) {
     return unitAxis == Vec3{} ? Quat{} : glm::angleAxis(degrees * Deg2Rad, unitAxis);
 }
 
-Quat FromToRotation(Vec3 from, Vec3 to) {
-    const Vec3 a = Normalize(from);
-    const Vec3 b = Normalize(to);
-    if (a == Vec3{} || b == Vec3{}) {
-        return Quat{};
-    }
-    const Vec3 halfway = a + b;
-    if (glm::dot(halfway, halfway) < OppositeTolerance * OppositeTolerance) {
-        const Vec3 axis = AnyPerpendicular(a);
-        return Quat{0.0f, axis.x, axis.y, axis.z};
-    }
-    // Rotating by twice the angle to the halfway direction lands exactly on b. The halfway
-    // vector's length drops out in the final normalisation, so it is never normalised.
-    const Vec3 axis = glm::cross(a, halfway);
-    return glm::normalize(Quat{glm::dot(a, halfway), axis.x, axis.y, axis.z});
+Quat HalfTurnFrom(Vec3 direction) {
+    const Vec3 axis = AnyPerpendicular(direction);
+    return Quat{0.0f, axis.x, axis.y, axis.z};
 }
 
 Quat LookRotation(Vec3 forward, Vec3 up) {
@@ -166,14 +152,6 @@ Quat LookRotation(Vec3 forward, Vec3 up) {
     }
     const Vec3 y = glm::cross(z, x);
     return glm::normalize(glm::quat_cast(glm::mat3{x, y, z}));
-}
-
-Quat Nlerp(Quat a, Quat b, float t) {
-    if (glm::dot(a, b) < 0.0f) {
-        b = -b;
-    }
-    const float s = Clamp01(t);
-    return glm::normalize(a * (1.0f - s) + b * s);
 }
 
 Quat Slerp(Quat a, Quat b, float t) { return glm::normalize(glm::slerp(a, b, Clamp01(t))); }

@@ -70,18 +70,44 @@ Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, flo
 // A zero axis gives identity.
 Quat AngleAxis(float degrees, Vec3 axis);
 
+// A half turn about some axis square to the unit `direction`.
+Quat HalfTurnFrom(Vec3 direction);
+
 // Shortest rotation taking the direction of from onto the direction of to.
 // Opposite vectors turn 180 degrees about some perpendicular axis; a zero
 // vector gives identity.
-Quat FromToRotation(Vec3 from, Vec3 to);
+// Inline, as the IK solvers call it for every bone they turn.
+inline Quat FromToRotation(Vec3 from, Vec3 to) {
+    const Vec3 a = Normalize(from);
+    const Vec3 b = Normalize(to);
+    if (a == Vec3{} || b == Vec3{}) {
+        return Quat{};
+    }
+    const Vec3 halfway = a + b;
+    constexpr float OppositeTolerance = 1e-6f;  // below this |a + b| the two are opposite
+    if (glm::dot(halfway, halfway) < OppositeTolerance * OppositeTolerance) {
+        return HalfTurnFrom(a);
+    }
+    // Rotating by twice the angle to the halfway direction lands exactly on b. The halfway
+    // vector's length drops out in the final normalisation, so it is never normalised.
+    const Vec3 axis = glm::cross(a, halfway);
+    return glm::normalize(Quat{glm::dot(a, halfway), axis.x, axis.y, axis.z});
+}
 
 // Rotation whose forward is forward and whose up lies in the plane of forward
 // and up. A zero forward gives identity; a forward parallel to up (or a zero
 // up) still points forward, with the roll chosen by the shortest turn from Forward.
 Quat LookRotation(Vec3 forward, Vec3 up = Up);
 
-// Both take the shorter arc and clamp t to [0, 1].
-Quat Nlerp(Quat a, Quat b, float t);
+// Both take the shorter arc and clamp t to [0, 1]. Nlerp is inline: cross-fades call it for
+// every bone of every character each frame.
+inline Quat Nlerp(Quat a, Quat b, float t) {
+    if (glm::dot(a, b) < 0.0f) {
+        b = -b;
+    }
+    const float s = Clamp01(t);
+    return glm::normalize(a * (1.0f - s) + b * s);
+}
 Quat Slerp(Quat a, Quat b, float t);
 
 // Angle in degrees, [0, 180], between two unit rotations.

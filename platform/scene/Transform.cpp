@@ -67,21 +67,26 @@ Vec3 SafeDivide(Vec3 value, Vec3 by) {
 
 LiveId Transform::GetLiveId() const { return _owner.GetLiveId(); }
 
-Vec3 Transform::EvenPoint(Vec3 localPoint) const {
+// The steps below run for every bone a clip, a solver or a ragdoll writes, so they are
+// forced inline into the setters of this file: glm's types (with their constructors that
+// initialise) are passed through memory, and a rotation stored just before it is read back
+// whole stalls the load.
+
+[[gnu::always_inline]] inline Vec3 Transform::EvenPoint(Vec3 localPoint) const {
     return _worldPosition + Turn(_worldRotation, _worldScale * localPoint);
 }
 
-Vec3 Transform::EvenLocalPoint(Vec3 worldPoint) const {
+[[gnu::always_inline]] inline Vec3 Transform::EvenLocalPoint(Vec3 worldPoint) const {
     const Vec3 turned = Turn(glm::conjugate(_worldRotation), worldPoint - _worldPosition);
     return _worldScale == 1.0f ? turned : turned / _worldScale;  // the same, undivided
 }
 
 // World rotations are kept unit length, so the conjugate is the inverse.
-Quat Transform::LocalRotationFor(Quat rotation) const {
+[[gnu::always_inline]] inline Quat Transform::LocalRotationFor(Quat rotation) const {
     return Multiply(glm::conjugate(_worldRotation), rotation);
 }
 
-Quat Transform::ChildRotation(Quat localRotation) const {
+[[gnu::always_inline]] inline Quat Transform::ChildRotation(Quat localRotation) const {
     return Unit(Multiply(_worldRotation, localRotation));
 }
 
@@ -139,7 +144,8 @@ void Transform::MarkChildrenDirty() {
     }
 }
 
-void Transform::LocalPoseChanged(bool positionChanged, bool rotationChanged) {
+[[gnu::always_inline]] inline void Transform::LocalPoseChanged(bool positionChanged,
+                                                               bool rotationChanged) {
     if (!positionChanged && !rotationChanged) {
         return;
     }
@@ -188,7 +194,7 @@ void Transform::SetPositionAndRotation(Vec3 position, Quat rotation) {
     LocalPoseChanged(TakeLocalPosition(localPosition), TakeLocalRotation(localRotation));
 }
 
-bool Transform::TakeLocalPosition(Vec3 position) {
+[[gnu::always_inline]] inline bool Transform::TakeLocalPosition(Vec3 position) {
     if (RefuseNonFinite(position, "position") || position == _localPosition) {
         return false;
     }
@@ -196,7 +202,7 @@ bool Transform::TakeLocalPosition(Vec3 position) {
     return true;
 }
 
-bool Transform::TakeLocalRotation(Quat rotation) {
+[[gnu::always_inline]] inline bool Transform::TakeLocalRotation(Quat rotation) {
     Quat unit = rotation;
     if (!IsUnitLength(rotation)) {
         unit = glm::normalize(rotation);
