@@ -4,6 +4,7 @@
 #include "app/EventLog.h"
 #include "app/LevelChoice.h"
 #include "app/LevelTally.h"
+#include "app/LineLog.h"
 #include "app/PngFile.h"
 #include "app/PositionGenerator.h"
 #include "app/PrintableText.h"
@@ -57,8 +58,9 @@ private:
     std::filesystem::path _chosen;
 };
 
-// The run's output files: each is written in full when the run ends, or not at
-// all. An event log on standard output is streamed as it comes.
+// The run's output files: the dump and the event log are written in full when the
+// run ends, or not at all (an event log on standard output is streamed as it
+// comes); the level report is written a line at a time as levels end.
 class RunOutputs {
 public:
     explicit RunOutputs(const RunnerOptions& options) {
@@ -91,14 +93,14 @@ public:
             _eventLog->Commit();
         }
         if (_levelReport) {
-            _levelReport->Commit();
+            _levelReport->Close();
         }
     }
 
 private:
     std::optional<StagedFile> _dump;
     std::optional<StagedFile> _eventLog;
-    std::optional<StagedFile> _levelReport;
+    std::optional<LineLog> _levelReport;
     std::FILE* _eventLogStream = nullptr;
 };
 

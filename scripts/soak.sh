@@ -66,7 +66,8 @@ for run in $(seq 0 $((runs - 1))); do
   python3 - "$report" "$per_run" "$mode seed $this" "$status" "$sanitizer_reports" "$leaks" <<'PY' || failed=1
 import json, sys
 path, asked, mode, status, reports, leaks = sys.argv[1], int(sys.argv[2]), sys.argv[3], int(sys.argv[4]), int(sys.argv[5]), int(sys.argv[6])
-lines = [json.loads(l) for l in open(path)] if status in (0, 4) else []
+# Written a line at a time, so a run that broke or was stopped still shows how far it got.
+lines = [json.loads(l) for l in open(path) if l.endswith("\n")]
 won = sum(1 for l in lines if l["result"] == "complete")
 print(f"soak ({mode}): {len(lines)} of {asked} levels played, {won} won, {len(lines) - won} lost; "
       f"exit {status}; {reports} sanitizer reports, {leaks} leaks")

@@ -161,6 +161,20 @@ TEST_F(RunnerAutoplay, TheReportCountsALevelOnceWhateverNewsFollowsItsEnd) {
     EXPECT_THAT(run.out, HasSubstr("1 levels ended: 1 won, 0 lost"));
 }
 
+// A long soak stopped from outside (a kill, the end of a session) keeps every level it
+// finished: the report is not held back for the end of the run.
+TEST_F(RunnerAutoplay, AKilledRunLeavesTheReportOfTheLevelsThatEnded) {
+    constexpr int KillAfterSeconds = 8;  // the level ends in its first 20 frames
+    const RunResult run = RunSkyhoist("--headless --seed 7 --frames 100000000 --input " +
+                                          PlayFile("CompleteThenFail.txt").string() +
+                                          " --level-report " + ReportPath().string(),
+                                      KillAfterSeconds);
+    ASSERT_EQ(run.exitCode, 137) << "the run ended before it was killed";
+    const auto report = Report();
+    ASSERT_THAT(report, SizeIs(1));
+    EXPECT_EQ(report[0]["result"], "complete");
+}
+
 TEST_F(RunnerAutoplay, ALevelThatOutlastsItsFramesStopsTheRun) {
     const RunResult run = Autoplay(1, "--max-level-frames 60");
     EXPECT_EQ(run.exitCode, 4);
