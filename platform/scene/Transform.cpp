@@ -6,6 +6,7 @@
 #include "platform/scene/SceneObject.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 
@@ -231,6 +232,33 @@ Vec3 Transform::GetLossyScale() const {
 }
 
 std::optional<float> Transform::EvenWorldScale() const {
+    // Up the stale ancestors to the first clean one (or past the root), then down again
+    // with the same products, in the same order, as composing the world pose forms. A
+    // chain deeper than the walk's room falls back on its own answer.
+    constexpr int Room = 16;
+    std::array<const Transform*, Room> stale;
+    int count = 0;
+    const Transform* above = this;
+    for (; above && above->_worldDirty; above = above->_parent) {
+        if (!IsEven(above->_localScale)) {
+            return std::nullopt;
+        }
+        if (count == Room) {
+            return EvenWorldScaleOfDeepChain();
+        }
+        stale[count++] = above;
+    }
+    if (above && !above->_worldIsEven) {
+        return std::nullopt;
+    }
+    float scale = above ? above->_worldScale : stale[--count]->_localScale.x;
+    while (count > 0) {
+        scale = scale * stale[--count]->_localScale.x;
+    }
+    return scale;
+}
+
+std::optional<float> Transform::EvenWorldScaleOfDeepChain() const {
     if (!_worldDirty) {
         return _worldIsEven ? std::optional{_worldScale} : std::nullopt;
     }
@@ -240,8 +268,7 @@ std::optional<float> Transform::EvenWorldScale() const {
     if (!_parent) {
         return _localScale.x;
     }
-    // The same product, in the same order, as composing the world pose forms.
-    const std::optional<float> above = _parent->EvenWorldScale();
+    const std::optional<float> above = _parent->EvenWorldScaleOfDeepChain();
     return above ? std::optional{*above * _localScale.x} : std::nullopt;
 }
 

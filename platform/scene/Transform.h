@@ -102,6 +102,7 @@ private:
     friend class SceneObject;
     friend class Scene;
 
+    std::optional<float> EvenWorldScaleOfDeepChain() const;
     void MarkWorldDirty();
     void MarkChildrenDirty();
     void ReportNonFinite(std::string_view what);

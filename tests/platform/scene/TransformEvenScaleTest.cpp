@@ -108,4 +108,21 @@ TEST_F(TransformEvenScaleTest, ReadsTheComposedScaleWithoutComposingAndFollowsEv
     }
 }
 
+// Rigs deeper than a skeleton (a long ladder, a crane's boom of links) are read the same.
+TEST_F(TransformEvenScaleTest, ADeepChainReadsTheScaleItsPoseIsComposedWith) {
+    for (const int depth : {3, 16, 17, 40}) {
+        SCOPED_TRACE(depth);
+        Transform* link = nullptr;
+        for (int i = 0; i < depth; ++i) {
+            link = &Create("Link", link, i % 2 == 0 ? 0.9f : 1.3f);
+        }
+        const std::optional<float> unread = link->EvenWorldScale();
+        static_cast<void>(link->GetPosition());
+        ASSERT_TRUE(unread.has_value());
+        EXPECT_EQ(*unread, *link->EvenWorldScale());
+        link->GetParent()->SetLocalScale({1.0f, 1.0f, 2.0f});
+        EXPECT_FALSE(link->EvenWorldScale().has_value());
+    }
+}
+
 }  // namespace
