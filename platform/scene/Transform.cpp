@@ -235,7 +235,7 @@ Vec3 Transform::GetLossyScale() const {
 std::optional<float> Transform::EvenWorldScale() const {
     // Up the stale ancestors to the first clean one (or past the root), then down again
     // with the same products, in the same order, as composing the world pose forms. A
-    // chain deeper than the walk's room falls back on its own answer.
+    // chain deeper than the walk's room is composed instead, which gives the same scale.
     constexpr int Room = 16;
     std::array<const Transform*, Room> stale;
     int count = 0;
@@ -245,7 +245,8 @@ std::optional<float> Transform::EvenWorldScale() const {
             return std::nullopt;
         }
         if (count == Room) {
-            return EvenWorldScaleOfDeepChain();
+            RefreshWorld();
+            return _worldIsEven ? std::optional{_worldScale} : std::nullopt;
         }
         stale[count++] = above;
     }
@@ -257,20 +258,6 @@ std::optional<float> Transform::EvenWorldScale() const {
         scale = scale * stale[--count]->_localScale.x;
     }
     return scale;
-}
-
-std::optional<float> Transform::EvenWorldScaleOfDeepChain() const {
-    if (!_worldDirty) {
-        return _worldIsEven ? std::optional{_worldScale} : std::nullopt;
-    }
-    if (!IsEven(_localScale)) {
-        return std::nullopt;
-    }
-    if (!_parent) {
-        return _localScale.x;
-    }
-    const std::optional<float> above = _parent->EvenWorldScaleOfDeepChain();
-    return above ? std::optional{*above * _localScale.x} : std::nullopt;
 }
 
 void Transform::SetLocalPosition(Vec3 position) {

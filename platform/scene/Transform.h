@@ -102,7 +102,6 @@ private:
     friend class SceneObject;
     friend class Scene;
 
-    std::optional<float> EvenWorldScaleOfDeepChain() const;
     void MarkWorldDirty();
     void MarkChildrenDirty();
     void ReportNonFinite(std::string_view what);
