@@ -3,6 +3,7 @@
 #include "platform/diagnostics/DebugLog.h"
 #include "platform/physics/BulletBridge.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/CollisionGroup.h"
 #include "platform/physics/JointProjection.h"
 #include "platform/physics/PhysicsCeilings.h"
 #include "platform/physics/RigidBody.h"
@@ -81,6 +82,19 @@ btCollisionShape& CollisionShapeOf(RigidBody& body) {
     return b.compound;
 }
 
+// A body's group id rides on its Bullet object, where the pair filter reads it;
+// stand-alone colliders keep Bullet's -1 and, like 0, are in no group.
+int GroupIdOf(const RigidBody& body) {
+    const auto* group = body.GetSceneObject().GetComponentInParent<CollisionGroup>();
+    return group ? group->Id() : 0;
+}
+
+bool InOtherGroups(const btCollisionObject& a, const btCollisionObject& b) {
+    const int groupA = a.getUserIndex2();
+    const int groupB = b.getUserIndex2();
+    return groupA > 0 && groupB > 0 && groupA != groupB;
+}
+
 template <class T>
 void EraseOne(std::vector<T*>& list, T* item) {
     if (auto it = std::find(list.begin(), list.end(), item); it != list.end()) {
@@ -98,6 +112,9 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
     const auto* objectA = static_cast<const btCollisionObject*>(a->m_clientObject);
     const auto* objectB = static_cast<const btCollisionObject*>(b->m_clientObject);
     if (objectA->isStaticOrKinematicObject() && objectB->isStaticOrKinematicObject()) {
+        return false;
+    }
+    if (InOtherGroups(*objectA, *objectB)) {
         return false;
     }
     return objectA->checkCollideWith(objectB) && objectB->checkCollideWith(objectA);
@@ -264,6 +281,10 @@ void PhysicsWorld::SyncStandAlone(Collider& collider) {
     c.syncedRotation = rotation;
 }
 
+int PhysicsWorld::TouchingPairCount() const {
+    return _state ? _state->dispatcher.getNumManifolds() : 0;
+}
+
 void PhysicsWorld::AddBody(RigidBody& body) {
     WorldState& state = State();  // made here on first use
     if (!HasRoom(BodyCeiling, state.bodies.size(), body, state.bodyCeilingReported)) {
@@ -342,6 +363,7 @@ void PhysicsWorld::RebuildBody(RigidBody& body) {
         b.body->setUserPointer(&body);
     }
     btRigidBody& rigid = *b.body;
+    rigid.setUserIndex2(GroupIdOf(body));
     rigid.setCollisionShape(&shape);
     rigid.setMassProps(mass, inertia);
     rigid.updateInertiaTensor();

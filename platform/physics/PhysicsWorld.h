@@ -28,7 +28,8 @@ struct WorldState;
 // their pose back to their objects.
 //
 // Filtering: a collider's group is its object's layer; layers touch as the
-// layer table says (Layers::Collide). Queries take a mask of layers and see
+// layer table says (Layers::Collide), and bodies of two different collision
+// groups (CollisionGroup.h) never touch. Queries take a mask of layers and see
 // triggers too, whatever the table says.
 //
 // Ceilings: bodies and joints past those of PhysicsCeilings.h stay out of the
@@ -55,6 +56,10 @@ public:
     // collider does not hit it. Allocates nothing.
     int Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerBits mask,
                 std::span<RaycastHit> out);
+
+    // Pairs of bodies whose shapes touched, or nearly, in the last step: what the
+    // contact pass keeps up from step to step.
+    int TouchingPairCount() const;
 
     // For the physics components.
     void AddBody(RigidBody& body);

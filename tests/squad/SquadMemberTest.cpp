@@ -3,6 +3,7 @@
 #include "platform/effects/ParticleSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Joint.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/MeshRenderer.h"
 #include "squad/AnchorFollower.h"
 #include "squad/SquadMember.h"
@@ -15,6 +16,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -240,6 +242,39 @@ TEST_F(SquadMemberTest, AWholeLifeOnASwingingRungRunsCleanly) {
     RunFrames(120);
     EXPECT_TRUE(PoseIsFinite(soldier.GetTransform()));
     EXPECT_THAT(log.Lines(), ::testing::IsEmpty());
+}
+
+// Once the ladder's free rung is its last, every soldier picked up after is handed it.
+// Those hang there together, bodies inside each other: were their ragdolls to collide,
+// they would fight for the same space as long as they hang, and Bullet would make and
+// drop contacts between their limbs at every step.
+TEST_F(SquadMemberTest, SoldiersHandedTheSameRungHangThroughEachOther) {
+    constexpr int Sharing = 6;
+    std::vector<SquadMember*> sharing;
+    for (int i = 0; i < Sharing; ++i) {
+        sharing.push_back(&Spawn({5.0f + 0.2f * static_cast<float>(i), 0.0f, 0.0f}));
+    }
+    RunFrame();
+    Transform& rung = RungAbove(*sharing.front());
+    for (SquadMember* squadMember : sharing) {
+        HangOn(*squadMember, rung);
+    }
+    RunFrames(60);
+    const Vec3 rest = rung.GetPosition();
+    int mostTouching = 0;
+    for (int frame = 0; frame < 60 * 2; ++frame) {
+        const float t = static_cast<float>(frame) / 60.0f;
+        rung.SetPosition(rest + Vec3{1.5f * std::sin(2.0f * t), 0.0f, 0.0f});
+        RunFrame();
+        mostTouching = std::max(mostTouching, scene.GetPhysics().TouchingPairCount());
+    }
+    // One ragdoll's limbs touch each other at a score of places at most; six tangled
+    // together touch at some seven hundred.
+    EXPECT_LT(mostTouching, 25 * (Sharing + 1)) << "with the soldier the test began with";
+    for (const SquadMember* squadMember : sharing) {
+        EXPECT_EQ(StateName(*squadMember), "Holding_Ladder");
+        EXPECT_TRUE(PoseIsFinite(squadMember->GetTransform()));
+    }
 }
 
 }  // namespace
