@@ -24,6 +24,9 @@ constexpr float CarelessRange = 3.0f;
 // Under a turret's fire the helicopter weaves from side to side, turning at
 // its limits or after this long, so the turret's aim lags behind it.
 constexpr std::int64_t WeaveFrames = 30;
+// Soldiers who hurt nobody for this long cannot hit the enemies from where the
+// helicopter holds: a wall stands between them, or the enemies stand too far apart.
+constexpr std::int64_t FramesWithoutHits = 600;
 // Less than this much travel in a look means the limits hold the helicopter.
 constexpr float StuckDistance = 0.05f;
 
@@ -80,7 +83,22 @@ AutoPilot::Intent AutoPilot::Decide(const PilotView& view) {
     if (view.gunsOnHelicopter && view.aboard > 0) {
         return Weave(view);
     }
-    return Fight(view, view.shootingReach * ReachShare);
+    return Fight(view, FightRange(view));
+}
+
+// The wait counts from the fight's start, or its return after a fetch or a clear.
+float AutoPilot::FightRange(const PilotView& view) {
+    const bool fightGoesOn =
+        _lastFightLookFrame >= 0 && _frame - _lastFightLookFrame <= FramesPerLook;
+    if (!fightGoesOn || view.enemyHealth < _enemyHealthSeen) {
+        _enemiesLastHurtFrame = _frame;
+    }
+    _enemyHealthSeen = view.enemyHealth;
+    _lastFightLookFrame = _frame;
+    if (_frame - _enemiesLastHurtFrame > FramesWithoutHits) {
+        return CarelessRange;
+    }
+    return view.shootingReach * ReachShare;
 }
 
 // Waits for the button's opening to finish, then taps it. A new level follows,

@@ -44,6 +44,9 @@ private:
     Intent Hover(Platform::Vec3 soldier);
     Intent Fight(const PilotView& view, float keepWithin);
     Intent Weave(const PilotView& view);
+    // How near to hold the fight: the edge of the soldiers' reach, or right over
+    // the enemies once the soldiers have hurt nobody for a while from there.
+    float FightRange(const PilotView& view);
     // True when the last look's steer moved the helicopter next to nothing:
     // it is pressed against its limits.
     bool Blocked(const PilotView& view) const;
@@ -63,6 +66,9 @@ private:
     std::int64_t _buttonSeenFrame = -1;  // when the button on offer first showed
     int _levelsStarted = 0;              // buttons tapped: the start menu, then each level's
     std::int64_t _frame = 0;
+    float _enemyHealthSeen = 0.0f;           // at the last look
+    std::int64_t _enemiesLastHurtFrame = 0;  // or since the fight began
+    std::int64_t _lastFightLookFrame = -1;   // none yet
     float _weaveSide = 1.0f;
     std::int64_t _weaveTurnFrame = 0;
     bool _tapping = false;  // a tap's press is down, to lift in the next frame

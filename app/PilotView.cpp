@@ -94,6 +94,7 @@ void PilotEyes::LookAtEnemies(const Platform::Scene& scene, PilotView& view) {
         }
         view.gunsOnHelicopter |=
             enemy->GetSceneObject().GetComponent<Skyhoist::EnemyTurret>() != nullptr;
+        view.enemyHealth += enemy->CurrentHealth();
         const Platform::Vec3 at = enemy->GetTransform().GetPosition();
         if (const float distance = FlatDistance(at, view.helicopter); distance < nearest) {
             nearest = distance;

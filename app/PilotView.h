@@ -36,6 +36,7 @@ struct PilotView {
     int aboard = 0;  // soldiers on the ladder and still fighting
     // The nearest enemy still standing, and how far the soldiers aboard can shoot.
     std::optional<Platform::Vec3> enemy;
+    float enemyHealth = 0.0f;  // of all the enemies still standing
     float shootingReach = 0.0f;
     bool gunsOnHelicopter = false;  // a turret still stands: it shoots at the helicopter
 };

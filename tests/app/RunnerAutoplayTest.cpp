@@ -119,13 +119,31 @@ TEST_F(RunnerAutoplay, ACarelessPilotLosesEveryShippedLevel) {
     }
 }
 
+// An enemy down in a pit is out of the soldiers' reach from where the pilot holds
+// first, and the soldier out of its. A player whose soldiers hurt nobody flies closer,
+// and wins: the pilot must not hold there until the run calls the level stalled.
+TEST_F(RunnerAutoplay, APilotWhoseSoldiersHitNothingFliesCloser) {
+    ASSERT_EQ(
+        Autoplay(1, "--max-level-frames 3000 " + OnlyLevel(PlayFile("OutOfReach.json"))).exitCode,
+        0);
+    const auto report = Report();
+    ASSERT_THAT(report, SizeIs(1));
+    EXPECT_EQ(report[0]["result"], "complete");
+    const auto log = Events();
+    const auto starts = FramesOf(log, "gameStart");
+    const auto defeats = FramesOf(log, "enemyDefeated");
+    ASSERT_THAT(starts, SizeIs(1));
+    ASSERT_THAT(defeats, SizeIs(1));
+    EXPECT_GT(defeats[0] - starts[0], 600) << "it held off first, out of reach";
+}
+
 // A short game through both menus: with this seed the mixed pilot loses its
 // careless third level and retries it.
 TEST_F(RunnerAutoplay, TheMixedPilotGoesThroughRetry) {
     if (Sanitized) {
         GTEST_SKIP() << "four levels are checked in the optimised build";
     }
-    ASSERT_EQ(Autoplay(4, "--pilot mixed", 7).exitCode, 0);
+    ASSERT_EQ(Autoplay(4, "--pilot mixed", 1).exitCode, 0);
     const auto report = Report();
     ASSERT_THAT(report, SizeIs(4));
     EXPECT_EQ(report[2]["result"], "fail");
