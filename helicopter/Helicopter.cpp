@@ -168,7 +168,12 @@ void Helicopter::OnSquadMemberDefeated(SquadMember& squadMember) {
     const auto found =
         std::find(_rescuedSquadMemberList.begin(), _rescuedSquadMemberList.end(), &squadMember);
     if (found == _rescuedSquadMemberList.end()) {
-        return;  // still on the ground
+        // Shot on the ground. With nobody aboard either, the route must count again:
+        // were this the squad's last, no loss on the ladder would ever end the level.
+        if (_rescuedSquadMemberList.empty()) {
+            _isLadderEmptiedPending = true;
+        }
+        return;
     }
     _currentSquadMemberAmount -= 1;
     _rescuedSquadMemberList.erase(found);

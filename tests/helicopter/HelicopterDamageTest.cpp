@@ -154,6 +154,32 @@ TEST_P(HelicopterEmptyLadderTest, TheLastLossOnTheLadderIsJudgedOnTheUpdatedCoun
               c.levelFails ? 1 : 0);
 }
 
+// With nobody aboard, the squad's last soldier shot while still waiting on the ground
+// loses the level too; otherwise nothing could ever end it.
+TEST_P(HelicopterEmptyLadderTest, ALossOnTheGroundWithNobodyAboardIsJudgedTheSameWay) {
+    const EmptyLadderCase& c = GetParam();
+    const Platform::TemplatePtr route = FlowTesting::MakeRoute(
+        {FlowTesting::SimpleWaypoint("Waypoint 0", 1, c.announcedSquadMembers)});
+    if (c.helicopterFirst) {
+        Build();
+        scene.Instantiate(*route);
+    } else {
+        scene.Instantiate(*route);
+        Build();
+    }
+    SquadMember& waiting = PlaceSoldier({30.0f, 0.0f, 30.0f});  // out of the ladder's reach
+    Step();  // the route enters its first waypoint
+
+    NewsLog news;
+    waiting.TakeDamage(1.0f, Vec3{0.0f}, HitDirection);
+    Step();
+
+    const std::vector<std::string> raised = news.Take();
+    EXPECT_EQ(std::count(raised.begin(), raised.end(), "squadMembersAllDefeated"),
+              c.levelFails ? 1 : 0);
+    EXPECT_EQ(helicopter->CurrentSquadMemberAmount(), 0);
+}
+
 // The shipped helicopters with the shipped soldier: the soldier is found below
 // the body, takes rung 1, the model starts to follow the ladder, and a hit
 // brings the soldier down and empties the ladder.
