@@ -74,6 +74,10 @@ AutoPilot::Intent AutoPilot::Decide(const PilotView& view) {
     if (view.flyingToNextWaypoint) {
         return {.kind = Intent::Kind::Steer, .direction = {0.0f, 1.0f}};
     }
+    if (view.aboard == 0 && !view.waitingSoldier && view.givenUpSoldiers > 0) {
+        _unreachable.clear();  // nobody else can win the fight: try them again
+        return {};
+    }
     if (PlaysCarelessly()) {
         return view.aboard > 0 ? Fight(view, CarelessRange) : Fetch(view);
     }
@@ -135,14 +139,18 @@ AutoPilot::Intent AutoPilot::Fetch(const PilotView& view) {
 }
 
 // Waits over a soldier, or as near as it gets, for them to come aboard; one
-// who does not in a few seconds cannot be reached and is given up on.
+// who does not in a few seconds of waiting cannot be reached and is given up on.
+// The wait counts from its start: a fight in between starts it again.
 AutoPilot::Intent AutoPilot::Hover(Platform::Vec3 soldier) {
-    if (FlatDistance(soldier, _hoverOver) > 0.5f) {
+    const bool waitGoesOn =
+        _lastHoverLookFrame >= 0 && _frame - _lastHoverLookFrame <= FramesPerLook;
+    if (!waitGoesOn || FlatDistance(soldier, _hoverOver) > 0.5f) {
         _hoverOver = soldier;
         _hoverSince = _frame;
     } else if (_frame - _hoverSince > FramesOverSoldier) {
         _unreachable.push_back(soldier);
     }
+    _lastHoverLookFrame = _frame;
     return {};
 }
 

@@ -63,8 +63,9 @@ private:
     std::vector<Platform::Vec3> _unreachable;  // soldiers given up on, this level
     Platform::Vec3 _hoverOver{0.0f};           // the soldier waited for, since when
     std::int64_t _hoverSince = 0;
-    std::int64_t _buttonSeenFrame = -1;  // when the button on offer first showed
-    int _levelsStarted = 0;              // buttons tapped: the start menu, then each level's
+    std::int64_t _lastHoverLookFrame = -1;  // none yet
+    std::int64_t _buttonSeenFrame = -1;     // when the button on offer first showed
+    int _levelsStarted = 0;                 // buttons tapped: the start menu, then each level's
     std::int64_t _frame = 0;
     float _enemyHealthSeen = 0.0f;           // at the last look
     std::int64_t _enemiesLastHurtFrame = 0;  // or since the fight began

@@ -78,6 +78,7 @@ void PilotEyes::LookAtSoldiers(const Platform::Scene& scene,
         const bool givenUp = std::ranges::any_of(
             unreachable, [&](Platform::Vec3 place) { return FlatDistance(place, at) < 0.5f; });
         const float distance = FlatDistance(at, view.helicopter);
+        view.givenUpSoldiers += givenUp ? 1 : 0;
         if (!givenUp && distance < nearest) {
             nearest = distance;
             view.waitingSoldier = at;

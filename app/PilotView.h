@@ -33,7 +33,8 @@ struct PilotView {
     // The nearest soldier waiting to be picked up, of those the pilot has not
     // given up on.
     std::optional<Platform::Vec3> waitingSoldier;
-    int aboard = 0;  // soldiers on the ladder and still fighting
+    int givenUpSoldiers = 0;  // still waiting, but passed over
+    int aboard = 0;           // soldiers on the ladder and still fighting
     // The nearest enemy still standing, and how far the soldiers aboard can shoot.
     std::optional<Platform::Vec3> enemy;
     float enemyHealth = 0.0f;  // of all the enemies still standing
