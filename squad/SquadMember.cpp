@@ -100,6 +100,11 @@ void SquadMember::TakeDamage(float, Platform::Vec3, Platform::Vec3 hitDirection)
         return;
     }
     _isDefeated = true;
+    // A fallen soldier calls for no pick-up: the helicopter would count it aboard for
+    // good, and with that count the ladder would never empty nor the level end.
+    if (Platform::Collider* collider = _callinHelpCollider.Get()) {
+        collider->SetEnabled(false);
+    }
     _hitForce = _hitForceFactor * hitDirection;
     if (!Platform::IsFinite(_hitForce)) {
         _hitForce = Platform::Vec3{0.0f};

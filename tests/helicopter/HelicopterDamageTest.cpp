@@ -224,4 +224,21 @@ TEST_P(ShippedHelicopterTest, PicksUpTheShippedSoldierAndLosesItToAHit) {
     EXPECT_EQ(engine.NonFinitePoseCount(), 0);
 }
 
+// A soldier shot while still waiting under the ladder is left where it fell: taken
+// aboard, it would count for good, and the ladder would never empty.
+TEST_P(ShippedHelicopterTest, NeverPicksUpASoldierShotWhileWaiting) {
+    Platform::TemplateLibrary library(SKYHOIST_ASSETS);
+    Platform::SceneObject& object = scene.Instantiate(*library.Load(GetParam()));
+    object.GetComponent<Skyhoist::PlayerInput>()->SetEnabled(false);
+    const auto& helicopter = *object.GetComponent<Skyhoist::Helicopter>();
+    const Vec3 body = object.GetTransform().Find("Body")->GetPosition();
+    Platform::SceneObject& soldier =
+        scene.Instantiate(*library.Load("squad/Soldier.json"), {body.x, 0.0f, body.z},
+                          Platform::Quat{1.0f, 0.0f, 0.0f, 0.0f});
+    soldier.GetComponent<SquadMember>()->TakeDamage(1.0f, Vec3{0.0f}, HitDirection);
+    RunFrames(120);
+    EXPECT_EQ(helicopter.CurrentSquadMemberAmount(), 0);
+    EXPECT_TRUE(helicopter.RescuedSquadMembers().empty());
+}
+
 }  // namespace

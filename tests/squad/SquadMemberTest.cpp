@@ -168,7 +168,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(SquadMemberTest, HitWhileWavingDefeatsOnTheGroundOnceAndForAll) {
+    const Collider* callIn = soldier.GetSceneObject().GetComponent<Collider>();
     soldier.TakeDamage(1.0f, Vec3{0.0f}, Vec3{0.0f, 0.0f, 0.1f});
+    EXPECT_FALSE(callIn->IsEnabled()) << "the helicopter must not pick a fallen soldier up";
     EXPECT_THAT(defeats.states, ::testing::ElementsAre("Defeated"))
         << "raised after the switch to the defeated state";
     EXPECT_FALSE(soldier.Animated()->IsActiveInHierarchy());
@@ -180,7 +182,7 @@ TEST_F(SquadMemberTest, HitWhileWavingDefeatsOnTheGroundOnceAndForAll) {
     EXPECT_EQ(defeats.states.size(), 1u) << "a second hit is ignored";
     EXPECT_EQ(soldier.HitForce(), (Vec3{0.0f, 0.0f, 50.0f}));
 
-    // A late pick-up is recorded but never acted on.
+    // A pick-up already under way when the hit came is recorded but never acted on.
     Transform& rung = RungAbove(soldier);
     soldier.DetectedByHeli(rung);
     RunFrames(5);
