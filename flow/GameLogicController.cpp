@@ -40,8 +40,15 @@ void GameLogicController::OnFirstFrame() {
     }
 }
 
-void GameLogicController::OnWaypointClear(Waypoint&) {
-    // The news names the cleared waypoint; the route advances from its own index.
+void GameLogicController::OnWaypointClear(Waypoint& clearedWaypoint) {
+    // A retry builds the new level while the old one lives out its last frame, and a
+    // clear there must not move the new route on: only this route's waypoints count.
+    // It then advances from its own index.
+    const bool ours = std::any_of(_waypointArray.begin(), _waypointArray.end(),
+                                  [&](const auto& w) { return w.Get() == &clearedWaypoint; });
+    if (!ours) {
+        return;
+    }
     const int last = std::max(static_cast<int>(_waypointArray.size()) - 1, 0);
     _currentWaypointIndex = std::clamp(_currentWaypointIndex + 1, 0, last);
     _currentWaypoint = WaypointAt(_currentWaypointIndex);

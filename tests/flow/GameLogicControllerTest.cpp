@@ -184,4 +184,21 @@ TEST_F(GameLogicControllerTest, ALevelThatIsGoneHearsNoNews) {
     EXPECT_THAT(channels.Raised(), ElementsAre("squadMembersOnLadderAllDefeated"));
 }
 
+// A retry makes the new level in the frame the old one is destroyed, so for that
+// frame both routes hear the same news: a clear in the old level must leave the new
+// route where it is.
+TEST_F(GameLogicControllerTest, AClearInAnotherLevelLeavesThisRouteWhereItIs) {
+    SceneObject& old = PlaceLevel(Route(3));
+    RunFrame();
+    PlaceLevel(Route(3));
+    RunFrame();
+    channels.Take();
+    ASSERT_TRUE(DefeatNextEnemy(SpawnerNamed(WaypointNamed(old, "Waypoint 0"), "Enemies")));
+    RunFrames(3);
+    EXPECT_EQ(old.GetComponent<GameLogicController>()->CurrentWaypointIndex(), 1);
+    EXPECT_EQ(Controller().CurrentWaypointIndex(), 0);
+    EXPECT_EQ(Controller().CurrentWaypoint(), &WaypointAt(0));
+    EXPECT_FALSE(WaypointAt(0).IsClear());
+}
+
 }  // namespace
