@@ -24,8 +24,8 @@ constexpr float CarelessRange = 3.0f;
 // Under a turret's fire the helicopter weaves from side to side, turning at
 // its limits or after this long, so the turret's aim lags behind it.
 constexpr std::int64_t WeaveFrames = 30;
-// Soldiers who hurt nobody for this long cannot hit the enemies from where the
-// helicopter holds: a wall stands between them, or the enemies stand too far apart.
+// Soldiers who hurt nobody for this long cannot reach the enemies from where the
+// helicopter holds: from high up, the edge of their reach on the ground is nearer.
 constexpr std::int64_t FramesWithoutHits = 600;
 // Less than this much travel in a look means the limits hold the helicopter.
 constexpr float StuckDistance = 0.05f;
@@ -37,6 +37,11 @@ std::optional<Platform::Vec2> FlatDirection(Platform::Vec3 from, Platform::Vec3 
         return std::nullopt;
     }
     return offset / length;
+}
+
+// Whether the look before this one did the same thing: a wait goes on across it.
+bool LookedLastTime(std::int64_t lastLookFrame, std::int64_t frame) {
+    return lastLookFrame >= 0 && frame - lastLookFrame <= FramesPerLook;
 }
 
 float FlatDistance(Platform::Vec3 a, Platform::Vec3 b) {
@@ -92,9 +97,7 @@ AutoPilot::Intent AutoPilot::Decide(const PilotView& view) {
 
 // The wait counts from the fight's start, or its return after a fetch or a clear.
 float AutoPilot::FightRange(const PilotView& view) {
-    const bool fightGoesOn =
-        _lastFightLookFrame >= 0 && _frame - _lastFightLookFrame <= FramesPerLook;
-    if (!fightGoesOn || view.enemyHealth < _enemyHealthSeen) {
+    if (!LookedLastTime(_lastFightLookFrame, _frame) || view.enemyHealth < _enemyHealthSeen) {
         _enemiesLastHurtFrame = _frame;
     }
     _enemyHealthSeen = view.enemyHealth;
@@ -142,9 +145,7 @@ AutoPilot::Intent AutoPilot::Fetch(const PilotView& view) {
 // who does not in a few seconds of waiting cannot be reached and is given up on.
 // The wait counts from its start: a fight in between starts it again.
 AutoPilot::Intent AutoPilot::Hover(Platform::Vec3 soldier) {
-    const bool waitGoesOn =
-        _lastHoverLookFrame >= 0 && _frame - _lastHoverLookFrame <= FramesPerLook;
-    if (!waitGoesOn || FlatDistance(soldier, _hoverOver) > 0.5f) {
+    if (!LookedLastTime(_lastHoverLookFrame, _frame) || FlatDistance(soldier, _hoverOver) > 0.5f) {
         _hoverOver = soldier;
         _hoverSince = _frame;
     } else if (_frame - _hoverSince > FramesOverSoldier) {
