@@ -9,9 +9,12 @@ namespace {
 
 constexpr const char* LevelLoop = "GameLoopManager";
 constexpr const char* LevelList = "_levelList";
+constexpr const char* SkipIndex = "_skipIndex";
 
 // Sets the list on every game loop under the node; true when there was one. A loop
-// that left its list out gets one, so the level plays whatever the defaults were.
+// that left its list out gets one, so the level plays whatever the defaults were. The
+// one level is left out of no later pass: a scene that skips its first level in the
+// shuffled passes would otherwise have no level to play after the first.
 bool NarrowLevelLists(Platform::TemplateNode& node, const Platform::TemplatePtr& level) {
     bool found = false;
     for (Platform::ComponentRecipe& recipe : node.components) {
@@ -22,9 +25,15 @@ bool NarrowLevelLists(Platform::TemplateNode& node, const Platform::TemplatePtr&
         if (list == nullptr) {
             continue;
         }
-        std::erase_if(recipe.values, [list](const auto& value) { return value.first == list; });
+        const Platform::FieldInfo* skip = recipe.type->FindField(SkipIndex);
+        std::erase_if(recipe.values, [list, skip](const auto& value) {
+            return value.first == list || (skip != nullptr && value.first == skip);
+        });
         recipe.values.emplace_back(
             list, Platform::FieldValue{std::vector<Platform::FieldValue>{{level}}});
+        if (skip != nullptr) {
+            recipe.values.emplace_back(skip, Platform::FieldValue{-1});
+        }
         found = true;
     }
     for (Platform::TemplateNode& child : node.children) {

@@ -137,6 +137,17 @@ TEST_F(RunnerAutoplay, APilotWhoseSoldiersHitNothingFliesCloser) {
     EXPECT_GT(defeats[0] - starts[0], 600) << "it held off first, out of reach";
 }
 
+// A designer replays one level: after its win the next-level button brings it back,
+// although the shipped scene leaves its first level out of the shuffled passes.
+TEST_F(RunnerAutoplay, OneChosenLevelPlaysAgainAfterEachWin) {
+    ASSERT_EQ(Autoplay(3, OnlyLevel(PlayFile("OutOfReach.json"))).exitCode, 0);
+    const auto report = Report();
+    ASSERT_THAT(report, SizeIs(3));
+    EXPECT_THAT(Field(report, "result"), Each(std::string{"complete"}));
+    EXPECT_THAT(Field(report, "name"), Each(report[0]["name"].get<std::string>()));
+    EXPECT_THAT(FramesOf(Events(), "pressNextLevelButton"), SizeIs(2));
+}
+
 // A short game through both menus: with this seed the mixed pilot loses its
 // careless third level and retries it.
 TEST_F(RunnerAutoplay, TheMixedPilotGoesThroughRetry) {
