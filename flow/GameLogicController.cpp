@@ -40,10 +40,17 @@ void GameLogicController::OnFirstFrame() {
     }
 }
 
+// A retry or a next level builds the new level while the old one lives out its last
+// frame. Whatever still happens in the old one (an enemy falling to a shot already in
+// flight) must neither fly the new level's helicopter on nor end the new level.
+bool GameLogicController::IsLeaving() const { return GetSceneObject().IsPendingDestroy(); }
+
 void GameLogicController::OnWaypointClear(Waypoint& clearedWaypoint) {
-    // A retry builds the new level while the old one lives out its last frame, and a
-    // clear there must not move the new route on: only this route's waypoints count.
-    // It then advances from its own index.
+    if (IsLeaving()) {
+        return;
+    }
+    // Only this route's waypoints count: a clear in the old level must not move the new
+    // route on. It then advances from its own index.
     const bool ours = std::any_of(_waypointArray.begin(), _waypointArray.end(),
                                   [&](const auto& w) { return w.Get() == &clearedWaypoint; });
     if (!ours) {
@@ -66,6 +73,9 @@ void GameLogicController::OnWaypointClear(Waypoint& clearedWaypoint) {
 }
 
 void GameLogicController::OnSquadMemberOnLadderAllDefeated() {
+    if (IsLeaving()) {
+        return;
+    }
     const Waypoint* current = _currentWaypoint.Get();
     const int amount = current ? current->SquadMemberAmount() : 0;
     Platform::DebugLog::Write("OnSquadMemberOnLadderAllDefeated_" + std::to_string(amount));

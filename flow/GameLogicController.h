@@ -30,6 +30,8 @@ protected:
     void OnFirstFrame() override;
 
 private:
+    // Its level is being torn down: it plays no more.
+    bool IsLeaving() const;
     void RegisterEvents();
     void UnregisterEvents();
     Waypoint* WaypointAt(int index) const;

@@ -161,6 +161,11 @@ void Helicopter::RaiseLadderEmptied() {
         return;
     }
     _isLadderEmptiedPending = false;
+    // A helicopter whose level is being torn down judges nothing: the level after it
+    // is already listening.
+    if (GetSceneObject().IsPendingDestroy()) {
+        return;
+    }
     EventCollection::squadMembersOnLadderAllDefeated.Invoke();
 }
 
@@ -170,7 +175,9 @@ void Helicopter::OnSquadMemberDefeated(SquadMember& squadMember) {
     if (found == _rescuedSquadMemberList.end()) {
         // Shot on the ground. With nobody aboard either, the route must count again:
         // were this the squad's last, no loss on the ladder would ever end the level.
-        if (_rescuedSquadMemberList.empty()) {
+        // Not for a soldier of the level being torn down, shot in its last frame: this
+        // helicopter's level has just begun, and nobody of it is lost.
+        if (_rescuedSquadMemberList.empty() && !squadMember.GetSceneObject().IsPendingDestroy()) {
             _isLadderEmptiedPending = true;
         }
         return;

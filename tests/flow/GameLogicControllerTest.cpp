@@ -201,4 +201,43 @@ TEST_F(GameLogicControllerTest, AClearInAnotherLevelLeavesThisRouteWhereItIs) {
     EXPECT_FALSE(WaypointAt(0).IsClear());
 }
 
+// A next level or a retry builds the new level in the old one's last frame, where a
+// shot already in flight may still clear a waypoint or empty the ladder. The old route
+// must then fly nobody on and end no level: the new level hears the same channels.
+struct LeavingCase {
+    const char* name;
+    std::vector<WaypointSetup> route;
+    bool clears;  // the first waypoint's enemy falls; otherwise the ladder empties
+};
+
+void PrintTo(const LeavingCase& c, std::ostream* out) { *out << c.name; }
+
+class LeavingLevelTest : public GameLogicControllerTest,
+                         public ::testing::WithParamInterface<LeavingCase> {};
+
+TEST_P(LeavingLevelTest, ALevelBeingTornDownMovesNothingOnAndEndsNothing) {
+    const LeavingCase& c = GetParam();
+    PlaceLevel(c.route);
+    RunFrame();
+    scene.Destroy(*level);
+    channels.Take();
+    if (c.clears) {
+        ASSERT_TRUE(DefeatNextEnemy(SpawnerNamed(WaypointAt(0), "Enemies")));
+        EXPECT_THAT(channels.Raised(), ElementsAre("enemyDefeated", "waypointClear"));
+    } else {
+        EventCollection::squadMembersOnLadderAllDefeated.Invoke();
+        EXPECT_THAT(channels.Raised(), ElementsAre("squadMembersOnLadderAllDefeated"));
+    }
+    EXPECT_THAT(moves.payloads, IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(News, LeavingLevelTest,
+                         ::testing::Values(LeavingCase{"AClearBeforeTheNextWaypoint", Route(2),
+                                                       true},
+                                           LeavingCase{"TheLastClear", Route(1), true},
+                                           LeavingCase{"AnEmptyLadderWithNobodyLeft",
+                                                       {SimpleWaypoint("Waypoint 0", 1, 0)},
+                                                       false}),
+                         FlowTesting::CaseName{});
+
 }  // namespace

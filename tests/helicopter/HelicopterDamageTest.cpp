@@ -180,6 +180,32 @@ TEST_P(HelicopterEmptyLadderTest, ALossOnTheGroundWithNobodyAboardIsJudgedTheSam
     EXPECT_EQ(helicopter->CurrentSquadMemberAmount(), 0);
 }
 
+// A retry builds the new level in the old one's last frame. A soldier of the old level
+// shot then, or a loss aboard the old helicopter, must not end the new level at once.
+TEST_F(HelicopterTest, NewsFromALevelBeingTornDownEndsNoLevel) {
+    const Platform::TemplatePtr route =
+        FlowTesting::MakeRoute({FlowTesting::SimpleWaypoint("Waypoint 0", 1, 1)});
+    Build();
+    scene.Instantiate(*route);
+    SquadMember& oldSoldier = PlaceSoldier({30.0f, 0.0f, 30.0f});  // out of the ladder's reach
+    Step();
+
+    NewsLog news;
+    scene.Destroy(oldSoldier.GetSceneObject());
+    oldSoldier.TakeDamage(1.0f, Vec3{0.0f}, HitDirection);
+    Step();
+    EXPECT_THAT(news.Take(), ElementsAre("squadMemberDefeated")) << "a soldier of the new level";
+
+    const std::vector<SquadMember*> aboard = TakeAboard(1);
+    ASSERT_EQ(aboard.size(), 1u);
+    scene.Destroy(*helicopterObject);
+    aboard[0]->TakeDamage(1.0f, Vec3{0.0f}, HitDirection);
+    Step();
+    const std::vector<std::string> raised = news.Take();
+    EXPECT_EQ(std::count(raised.begin(), raised.end(), "squadMembersOnLadderAllDefeated"), 0);
+    EXPECT_EQ(std::count(raised.begin(), raised.end(), "squadMembersAllDefeated"), 0);
+}
+
 // The shipped helicopters with the shipped soldier: the soldier is found below
 // the body, takes rung 1, the model starts to follow the ladder, and a hit
 // brings the soldier down and empties the ladder.
