@@ -194,7 +194,8 @@ TEST_F(HelicopterTest, NewsFromALevelBeingTornDownEndsNoLevel) {
     scene.Destroy(oldSoldier.GetSceneObject());
     oldSoldier.TakeDamage(1.0f, Vec3{0.0f}, HitDirection);
     Step();
-    EXPECT_THAT(news.Take(), ElementsAre("squadMemberDefeated")) << "a soldier of the new level";
+    EXPECT_THAT(news.Take(), ElementsAre("squadMemberDefeated"))
+        << "the old soldier's fall judges no loss for the new level";
 
     const std::vector<SquadMember*> aboard = TakeAboard(1);
     ASSERT_EQ(aboard.size(), 1u);
